@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The whole test run: set-up, the native, win32 and dos builds, a virtual X server and a fresh
+# Wine prefix, every ctest folder, and one summary line. Exits non-zero when a build failed, a
+# folder ran no test, or a test failed. Everything it starts is stopped again on exit.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 4)
+
+bash scripts/setup.sh || { echo "test: set-up failed"; exit 1; }
+
+folders=(native win32)
+[[ -f patchloader/CMakeLists.txt ]] && folders+=(dos)
+
+build_folder() {
+  local f=$1 extra=()
+  [[ $f == win32 ]] && extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
+  cmake -S . -B "build/$f" -G Ninja -DTESMAR_TARGET="$f" "${extra[@]}" >"build/$f.configure.log" 2>&1 \
+    || { cat "build/$f.configure.log"; return 1; }
+  cmake --build "build/$f" -j "$jobs"
+}
+
+mkdir -p build
+status=0
+for f in "${folders[@]}"; do
+  echo "== build $f"
+  build_folder "$f" || { echo "test: build $f failed"; status=1; }
+done
+if [[ $status -ne 0 ]]; then
+  echo "0 passed, 0 failed (a build failed)"
+  exit 1
+fi
+
+xvfb_pid=""
+keepalive_pid=""
+export WINEPREFIX="$root/build/wineprefix"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  [[ -n $keepalive_pid ]] && kill "$keepalive_pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# A virtual X server of our own; -displayfd tells which display it took.
+exec 3>"build/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >build/xvfb.log 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s build/xvfb.display ]] && break; sleep 0.1; done
+[[ -s build/xvfb.display ]] || { echo "test: Xvfb did not start"; cat build/xvfb.log; exit 1; }
+export DISPLAY=":$(head -n1 build/xvfb.display)"
+
+# A fresh 32-bit Wine prefix: no window manager, so Wine must not wait for one, and a crash
+# must end the test instead of opening a dialog.
+rm -rf "$WINEPREFIX"
+wineboot -i >build/wineboot.log 2>&1 || { echo "test: wineboot failed"; cat build/wineboot.log; exit 1; }
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+# One hidden program kept running spares every test process Wine's start of its desktop.
+if [[ -f build/win32/tests/keepalive.exe ]]; then
+  wine build/win32/tests/keepalive.exe >/dev/null 2>&1 &
+  keepalive_pid=$!
+fi
+
+passed=0
+failed=0
+for f in "${folders[@]}"; do
+  echo "== test $f"
+  log="build/$f.ctest.log"
+  ctest --test-dir "build/$f" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
+  if [[ -n $line ]]; then
+    nfail=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    ntotal=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+    passed=$((passed + ntotal - nfail))
+    failed=$((failed + nfail))
+  else
+    echo "test: folder $f ran no test"
+    status=1
+  fi
+  [[ $rc -ne 0 ]] && status=1
+done
+
+[[ $failed -ne 0 ]] && status=1
+echo "$passed passed, $failed failed"
+exit $status
