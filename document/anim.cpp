@@ -1,0 +1,265 @@
+#include "anim.h"
+
+#include "listchunk.h"
+
+namespace {
+
+const char* const FrameOutOfRange = "Animation frame out of range!";
+
+void FreeFrames(TAnimation* a)
+{
+    TAnimFrame* f = a->First;
+    while (f) {
+        TAnimFrame* next = f->Succ;
+        delete f;
+        f = next;
+    }
+}
+
+bool FrameFits(const TAnimFrame* f, int tileCount, int blockCount)
+{
+    return (tileCount < 0 || f->Tile <= tileCount) && (blockCount < 0 || f->Block <= blockCount);
+}
+
+}  // namespace
+
+TAnimList::~TAnimList()
+{
+    Clear();
+}
+
+void TAnimList::Clear()
+{
+    while (Count() > 0)
+        Delete(1);
+    TList::Clear();
+}
+
+TAnimation* TAnimList::NewAnimation()
+{
+    TAnimation* a = new TAnimation{0, 0, 0, 1, nullptr, nullptr};
+    TList::Add(a);
+    return a;
+}
+
+int TAnimList::IndexOf(TAnimation* animation) const
+{
+    return TList::IndexOf(animation) + 1;
+}
+
+TAnimation* TAnimList::Get(int i) const
+{
+    if (i < 1 || i > Count())
+        return nullptr;
+    return static_cast<TAnimation*>(TList::Get(i - 1));
+}
+
+void TAnimList::Delete(int i)
+{
+    TAnimation* a = Get(i);
+    if (!a)
+        return;
+    FreeFrames(a);
+    delete a;
+    TList::Delete(i - 1);
+}
+
+TAnimFrame* TAnimList::AddFrame(int i, uint16_t tile, uint16_t block, uint8_t delay)
+{
+    TAnimation* a = Get(i);
+    if (!a)
+        return nullptr;
+    TAnimFrame* f = new TAnimFrame{nullptr, nullptr, delay, tile, block};
+    if (!a->First) {
+        a->First = f;
+        a->Current = f;
+        a->TicksLeft = delay;
+    } else {
+        TAnimFrame* last = a->First;
+        while (last->Succ)
+            last = last->Succ;
+        last->Succ = f;
+        f->Prev = last;
+    }
+    ++a->FrameCount;
+    return f;
+}
+
+void TAnimList::DeleteFrame(int i, int n)
+{
+    TAnimation* a = Get(i);
+    if (!a || n < 0 || n >= a->FrameCount)
+        return;
+    TAnimFrame* f = a->First;
+    for (int k = 0; k < n && f; ++k)
+        f = f->Succ;
+    if (!f)
+        return;   // the chain is shorter than FrameCount: nothing to delete there
+    if (f->Prev)
+        f->Prev->Succ = f->Succ;
+    if (f->Succ)
+        f->Succ->Prev = f->Prev;
+    if (a->First == f)
+        a->First = f->Succ;
+    if (a->Current == f) {
+        a->Current = f->Succ ? f->Succ : a->First;
+        if (a->Current)
+            a->TicksLeft = a->Current->Delay;
+    }
+    delete f;
+    --a->FrameCount;
+}
+
+TAnimFrame* TAnimList::GetFrame(int i, int n) const
+{
+    TAnimation* a = Get(i);
+    if (!a || n < 0 || n >= a->FrameCount)
+        return nullptr;
+    TAnimFrame* f = a->First;
+    for (int k = 0; k < n && f; ++k)
+        f = f->Succ;
+    return f;
+}
+
+void TAnimList::MoveFrames(int i, int start, int count, int shift)
+{
+    TAnimation* a = Get(i);
+    if (!a || start < 0 || start >= a->FrameCount || count < 1)
+        return;
+    int total = a->FrameCount;
+    if (count > total - start)
+        count = total - start;
+    if (shift < 0 && start + shift < 0)
+        shift = -start;
+    if (shift > 0 && start + count + shift > total)
+        shift = total - start - count;
+    if (shift == 0)
+        return;
+
+    TAnimFrame* runFirst = GetFrame(i, start);
+    TAnimFrame* runLast = GetFrame(i, start + count - 1);
+    if (!runFirst || !runLast)
+        return;   // a chain shorter than FrameCount is left alone
+    for (; shift < 0; ++shift) {
+        // The frame just before the run goes to just after it.
+        TAnimFrame* p = runFirst->Prev;
+        TAnimFrame* before = p->Prev;
+        TAnimFrame* after = runLast->Succ;
+        if (before)
+            before->Succ = runFirst;
+        else
+            a->First = runFirst;
+        runFirst->Prev = before;
+        runLast->Succ = p;
+        p->Prev = runLast;
+        p->Succ = after;
+        if (after)
+            after->Prev = p;
+    }
+    for (; shift > 0; --shift) {
+        // The frame just after the run goes to just before it.
+        TAnimFrame* s = runLast->Succ;
+        TAnimFrame* after = s->Succ;
+        TAnimFrame* before = runFirst->Prev;
+        if (before)
+            before->Succ = s;
+        else
+            a->First = s;
+        s->Prev = before;
+        s->Succ = runFirst;
+        runFirst->Prev = s;
+        runLast->Succ = after;
+        if (after)
+            after->Prev = runLast;
+    }
+}
+
+void TAnimList::Tick()
+{
+    for (int i = 1; i <= Count(); ++i) {
+        TAnimation* a = Get(i);
+        uint8_t old = a->TicksLeft;
+        a->TicksLeft = static_cast<uint8_t>(old - 1);
+        if (old == 0 && a->FrameCount != 0 && a->Current) {
+            a->Current = a->Current->Succ ? a->Current->Succ : a->First;
+            a->TicksLeft = a->Current->Delay;
+        }
+    }
+}
+
+void TAnimList::Save(FILE* f) const
+{
+    WriteAs("Cannot write animation tile count!", [&] { WriteI32(f, Count()); });
+    for (int i = 1; i <= Count(); ++i) {
+        const TAnimation* a = Get(i);
+        WriteAs("Cannot write animation data!", [&] {
+            WriteU8(f, a->UseBlocks);
+            WriteU8(f, a->Loop);
+            WriteU16(f, a->FrameCount);
+        });
+        const TAnimFrame* fr = a->First;
+        for (int n = 0; n < a->FrameCount; ++n, fr = fr->Succ) {
+            if (!fr)
+                throw EWriteError("Animation has invalid length!");
+            WriteAs("Couldn't write animation data!", [&] {
+                WriteU8(f, fr->Delay);
+                WriteU16(f, fr->Tile);
+                WriteU16(f, fr->Block);
+            });
+        }
+    }
+}
+
+void TAnimList::Load(FILE* f, int tileCount, int blockCount)
+{
+    const char* const dataError = "Cannot read animation data!";
+    Clear();
+    int32_t count = ReadAs("Cannot read animation tile count!", [&] { return ReadI32(f); });
+    SetCapacity(count);
+    // Each animation holds at least its 4-byte header.
+    CheckRoom(f, static_cast<uint64_t>(count), 4, dataError);
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t useBlocks = 0, loop = 0;
+        uint16_t frames = 0;
+        ReadAs(dataError, [&] {
+            useBlocks = ReadU8(f);
+            loop = ReadU8(f);
+            frames = ReadU16(f);
+        });
+        CheckRoom(f, frames, 5, dataError);
+        TAnimation* a = NewAnimation();
+        a->UseBlocks = useBlocks;
+        a->Loop = loop;
+        TAnimFrame* last = nullptr;   // linked here: AddFrame would walk the chain each time
+        for (int n = 0; n < frames; ++n) {
+            uint8_t delay = 0;
+            uint16_t tile = 0, block = 0;
+            ReadAs(dataError, [&] {
+                delay = ReadU8(f);
+                tile = ReadU16(f);
+                block = ReadU16(f);
+            });
+            TAnimFrame probe{nullptr, nullptr, delay, tile, block};
+            if (!FrameFits(&probe, tileCount, blockCount))
+                throw EReadError(FrameOutOfRange);   // the bad frame is not kept
+            TAnimFrame* fr = new TAnimFrame{last, nullptr, delay, tile, block};
+            if (last) {
+                last->Succ = fr;
+            } else {
+                a->First = fr;
+                a->Current = fr;
+                a->TicksLeft = delay;
+            }
+            last = fr;
+            ++a->FrameCount;
+        }
+    }
+}
+
+void TAnimList::CheckFrames(int tileCount, int blockCount) const
+{
+    for (int i = 1; i <= Count(); ++i)
+        for (const TAnimFrame* fr = Get(i)->First; fr; fr = fr->Succ)
+            if (!FrameFits(fr, tileCount, blockCount))
+                throw EReadError(FrameOutOfRange);
+}
