@@ -1,6 +1,7 @@
 // Animations: frame timing, frame editing, and the animation chunk.
 #include "anim.h"
 
+#include "errorof.h"
 #include "testfile.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,6 @@
 #include <string>
 
 namespace {
-
-template <class E>
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return "(no error)";
-}
 
 // The frames' tiles in chain order, checked against the Prev links on the way.
 std::string Order(const TAnimList& list, int i)

@@ -1,0 +1,18 @@
+// The message of the exception of type E that f raises, or "(no error)".
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "sysutils.h"
+
+template <class E>
+std::string ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message;
+    }
+    return "(no error)";
+}
