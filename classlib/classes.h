@@ -1,4 +1,4 @@
-// The pointer list and the string list that the document's lists derive from.
+// The pointer list and the string list that the document's lists derive from, and the rectangle.
 // Portable. Index and capacity errors raise EListError with the texts
 // "List index out of bounds (%d)" and "List capacity out of bounds (%d)".
 #pragma once
@@ -8,6 +8,24 @@
 #include <vector>
 
 #include "sysutils.h"
+
+// A rectangle of cells or pixels; right and bottom lie outside it.
+struct TRect {
+    int32_t Left;
+    int32_t Top;
+    int32_t Right;
+    int32_t Bottom;
+    bool operator==(const TRect& o) const
+    {
+        return Left == o.Left && Top == o.Top && Right == o.Right && Bottom == o.Bottom;
+    }
+    bool operator!=(const TRect& o) const { return !(*this == o); }
+};
+
+inline TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return TRect{left, top, right, bottom};
+}
 
 // An unowned list of pointers. Clear is virtual so that a derived list that owns its items can
 // free them; in C++ the base destructor does not dispatch to the derived Clear, so every
