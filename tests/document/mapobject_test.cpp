@@ -1,0 +1,313 @@
+// The map document: cells, places, the preview backup with its undo records, resizing.
+#include "mapobject.h"
+#include "undolist.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A map with the global undo history installed and a step of the given kind open, so that
+// every record the setters make can be looked at.
+class MapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UndoList = &History;
+        History.StartRecording(ukTileChange, 0);
+    }
+    void TearDown() override { UndoList = nullptr; }
+
+    void Reopen(TUndoKind kind)
+    {
+        History.EndRecording();
+        History.StartRecording(kind, 0);
+    }
+    std::vector<TUndoTileRecord> TileRecords() const
+    {
+        const auto* r = reinterpret_cast<const TUndoTileRecord*>(History.Records);
+        return std::vector<TUndoTileRecord>(r, r + History.RecordCount);
+    }
+    std::vector<TUndoPlaceRecord> PlaceRecords() const
+    {
+        const auto* r = reinterpret_cast<const TUndoPlaceRecord*>(History.Records);
+        return std::vector<TUndoPlaceRecord>(r, r + History.RecordCount);
+    }
+    // The last tile record as (plane, x, y, old, new).
+    std::vector<int> LastTile() const
+    {
+        if (History.RecordCount == 0)
+            return {};
+        const TUndoTileRecord r = TileRecords().back();
+        return {r.Plane, r.X, r.Y, r.OldValue, r.NewValue};
+    }
+    std::vector<int> LastPlace() const
+    {
+        if (History.RecordCount == 0)
+            return {};
+        const TUndoPlaceRecord r = PlaceRecords().back();
+        return {r.X, r.Y, r.OldActivation, r.OldGroup, r.NewActivation, r.NewGroup};
+    }
+    // Every cell of every plane, and the places, for before/after comparisons.
+    static std::vector<int> Snapshot(const TMap& m)
+    {
+        std::vector<int> s;
+        for (uint16_t y = 0; y < m.Height; ++y)
+            for (uint16_t x = 0; x < m.Width; ++x) {
+                for (uint8_t l = 0; l < 3; ++l)
+                    s.push_back(m.GetTile(l, x, y));
+                s.push_back(m.GetBlock(x, y));
+                s.push_back(m.GetItem(x, y));
+            }
+        for (int i = 0; i < m.Places->Count(); ++i) {
+            const TActionPlace* p = m.Places->Get(i);
+            s.insert(s.end(), {p->CellX, p->CellY, p->Activation, p->Group});
+        }
+        return s;
+    }
+
+    TUndoList History;
+};
+
+using V = std::vector<int>;
+
+}  // namespace
+
+TEST_F(MapTest, NewMapIsEmptyAndCellsOutsideAreIgnored)
+{
+    TMap m(4, 3);
+    EXPECT_EQ(Snapshot(m), V(4 * 3 * 5, 0));
+    EXPECT_EQ(m.Places->Count(), 0);
+    EXPECT_EQ(m.Preview, nullptr);
+    EXPECT_EQ(m.Name, "");
+    m.SetTile(0, 4, 0, 9);
+    m.SetTile(3, 1, 1, 9);   // not a tile layer
+    m.SetBlock(0, 3, 9);
+    m.SetItem(65535, 0, 9);
+    EXPECT_EQ(History.RecordCount, 0u);
+    EXPECT_EQ(m.GetTile(3, 1, 1), 0);
+    EXPECT_EQ(m.GetItem(4, 0), 0);
+    EXPECT_EQ(Snapshot(m), V(4 * 3 * 5, 0));
+
+    m.SetTile(2, 3, 2, 7);
+    EXPECT_EQ(m.Layers[2][2 * 4 + 3], 7);   // row-major
+    EXPECT_EQ(LastTile(), (V{2, 3, 2, 0, 7}));
+    m.SetBlock(1, 1, 0x1FE);                 // the plane keeps the low byte
+    EXPECT_EQ(m.GetBlock(1, 1), 0xFE);
+    EXPECT_EQ(LastTile(), (V{3, 1, 1, 0, 0x1FE}));
+    m.SetItem(0, 2, 12);
+    EXPECT_EQ(LastTile(), (V{4, 0, 2, 0, 12}));
+}
+
+TEST_F(MapTest, SameValueRecordsNothingWithoutAPreviewButDoesWithOne)
+{
+    TMap m(3, 3);
+    m.SetTile(1, 1, 1, 4);
+    const uint32_t before = History.RecordCount;
+    m.SetTile(1, 1, 1, 4);
+    m.SetItem(1, 1, 0);
+    EXPECT_EQ(History.RecordCount, before);
+
+    TTileChangeList list(true);
+    list.AddTile(0, 0, 0, 1);
+    m.ApplyChangeList(&list);
+    m.SetTile(1, 1, 1, 4);   // unchanged, but now recorded and tracked
+    EXPECT_EQ(LastTile(), (V{1, 1, 1, 0, 4}));
+    EXPECT_TRUE(m.IsPreviewed(1, 1));
+    EXPECT_EQ(m.GetTile(1, 1, 1), 4);
+}
+
+TEST_F(MapTest, PreviewTracksDrawnAndErasedCellsThroughUndoAndRedo)
+{
+    TMap m(4, 4);
+    m.SetTile(0, 2, 2, 5);
+    m.SetBlock(3, 3, 6);
+    TTileChangeList list(true);
+    list.AddTile(0, 0, 0, 9);
+    m.ApplyChangeList(&list);
+
+    // Tile 7 over an empty cell outside the backup: saved 0, recorded (0, 7).
+    m.SetTile(0, 1, 1, 7);
+    EXPECT_EQ(m.Preview->FindTile(0, 1, 1)->Tile, 0);
+    EXPECT_EQ(LastTile(), (V{0, 1, 1, 0, 7}));
+    m.SetTile(0, 1, 1, 0);   // what undoing that record writes: the saved 0, the cell leaves
+    EXPECT_EQ(m.GetTile(0, 1, 1), 0);
+    EXPECT_FALSE(m.IsPreviewed(1, 1));
+
+    // Erasing tile 5 outside the backup: 0 stored, saved 5 kept, recorded (0, 0xFFFF).
+    m.SetTile(0, 2, 2, 0);
+    EXPECT_EQ(m.GetTile(0, 2, 2), 0);
+    EXPECT_EQ(m.Preview->FindTile(0, 2, 2)->Tile, 5);
+    EXPECT_EQ(LastTile(), (V{0, 2, 2, 0, 0xFFFF}));
+    m.SetTile(0, 2, 2, 0xFFFF);   // redo: still empty, still in the backup
+    EXPECT_EQ(m.GetTile(0, 2, 2), 0);
+    EXPECT_EQ(LastTile(), (V{0, 2, 2, 0xFFFF, 0xFFFF}));
+    m.SetTile(0, 2, 2, 0);        // undo: the saved tile comes back and the cell leaves
+    EXPECT_EQ(m.GetTile(0, 2, 2), 5);
+    EXPECT_FALSE(m.IsPreviewed(2, 2));
+
+    // The same for a block cell, on backup layer 3.
+    m.SetBlock(3, 3, 0);
+    EXPECT_EQ(m.GetBlock(3, 3), 0);
+    EXPECT_TRUE(m.IsPreviewed(3, 3));
+    m.SetBlock(3, 3, 0);
+    EXPECT_EQ(m.GetBlock(3, 3), 6);
+    EXPECT_FALSE(m.IsPreviewed(3, 3));
+}
+
+TEST_F(MapTest, PreviewOfTilesAndBlocksEndsWithEveryCellAsBefore)
+{
+    TMap m(5, 5);
+    m.ApplyChangeList(nullptr);   // no preview: nothing
+    m.SetTile(0, 1, 0, 3);
+    m.SetTile(2, 4, 4, 8);
+    m.SetBlock(2, 2, 4);
+    m.Places->Add(1, 1, actTrigger, 2);
+    const V before = Snapshot(m);
+
+    TTileChangeList list(true);
+    list.AddTile(0, 1, 0, 11);
+    list.AddTile(3, 2, 2, 9);   // a block
+    list.AddTile(1, 0, 4, 12);
+    m.ApplyChangeList(&list);
+    EXPECT_EQ(m.GetTile(0, 1, 0), 11);
+    EXPECT_EQ(m.GetBlock(2, 2), 9);
+    EXPECT_TRUE(m.IsPreviewed(2, 2));
+    EXPECT_FALSE(m.IsPreviewed(3, 3));
+    m.SetTile(2, 4, 4, 0);    // the user's edits during the preview are taken back too
+    m.SetTile(1, 3, 3, 6);
+    m.SetBlock(0, 0, 1);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(m.Preview, nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+    EXPECT_EQ(list.Count(), 3);   // the list stays the caller's
+}
+
+TEST_F(MapTest, PreviewOfActionsEndsWithEveryPlaceAsBefore)
+{
+    Reopen(ukActionPlace);
+    TMap m(4, 4);
+    m.SetActionPlace(1, 1, actCollide, 4);
+    m.SetActionPlace(2, 2, actShot, 5);
+    const V before = Snapshot(m);
+    const uint32_t recorded = History.RecordCount;
+
+    TTileChangeList list(false);
+    list.AddAction(1, 1, actNone, 0);     // a place with activation 0 stays on the cell
+    list.AddAction(3, 0, actRedGem, 7);   // a new place
+    m.ApplyChangeList(&list);
+    ASSERT_NE(m.FindActionPlace(1, 1), nullptr);
+    EXPECT_EQ(m.FindActionPlace(1, 1)->Activation, actNone);
+    EXPECT_EQ(m.FindActionPlace(3, 0)->Group, 7);
+    EXPECT_TRUE(m.IsPreviewed(3, 0));
+    EXPECT_EQ(History.RecordCount, recorded);   // applying records nothing
+
+    // Removing a place outside the backup keeps a place of activation 0, recorded as 0xFFFF.
+    m.SetActionPlace(2, 2, 0, 0);
+    EXPECT_EQ(m.FindActionPlace(2, 2)->Activation, 0);
+    EXPECT_EQ(LastPlace(), (V{2, 2, 0, 5, 0xFFFF, 0}));
+    m.SetActionPlace(0, 3, actStepOn, 1);
+    EXPECT_EQ(LastPlace(), (V{0, 3, 0, 0, actStepOn, 1}));
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+}
+
+TEST_F(MapTest, ActionPlacesWithoutAPreview)
+{
+    Reopen(ukActionPlace);
+    TMap m(3, 3);
+    m.SetActionPlace(1, 1, 0, 0);   // no place, activation 0: nothing
+    EXPECT_EQ(History.RecordCount, 0u);
+    m.SetActionPlace(1, 1, actPogo, 2);
+    EXPECT_EQ(LastPlace(), (V{1, 1, 0, 0, actPogo, 2}));
+    m.SetActionPlace(1, 1, actPogo, 2);   // a place that does not change is still recorded
+    EXPECT_EQ(LastPlace(), (V{1, 1, actPogo, 2, actPogo, 2}));
+    EXPECT_EQ(m.Places->Count(), 1);
+    m.SetActionPlace(1, 1, 0, 0);
+    EXPECT_EQ(m.Places->Count(), 0);
+    EXPECT_EQ(LastPlace(), (V{1, 1, actPogo, 2, 0, 0}));
+}
+
+TEST_F(MapTest, SetterDuringAStepOfAnotherKindRaises)
+{
+    Reopen(ukSelection);
+    TMap m(2, 2);
+    EXPECT_THROW(m.SetTile(0, 0, 0, 1), ETextError);
+    EXPECT_THROW(m.SetActionPlace(0, 0, actShot, 0), ETextError);
+}
+
+TEST_F(MapTest, ClearEndsThePreviewIntoTheClearedMap)
+{
+    TMap m(3, 3);
+    m.SetTile(0, 0, 0, 4);
+    m.SetItem(2, 2, 3);
+    m.Places->Add(1, 1, actShot, 1);
+    TTileChangeList list(true);
+    list.AddTile(0, 0, 0, 9);
+    m.ApplyChangeList(&list);
+    m.Clear();
+    EXPECT_EQ(m.Preview, nullptr);
+    EXPECT_EQ(m.GetTile(0, 0, 0), 4);   // the saved value is written back
+    EXPECT_EQ(m.GetItem(2, 2), 0);
+    EXPECT_EQ(m.Places->Count(), 0);
+}
+
+TEST_F(MapTest, ResizeMovesContentByTheAnchor)
+{
+    struct Case { int w, h, nw, nh, anchor, dx, dy; };
+    const Case cases[] = {
+        {10, 10, 6, 6, 4, 2, 2},
+        {6, 6, 11, 11, 4, -2, -2},   // (6 - 11) / 2 truncates toward zero
+        {10, 10, 6, 6, 8, 4, 4},
+        {10, 10, 6, 6, 0, 0, 0},
+        {10, 10, 6, 6, 5, 4, 2},
+        {10, 10, 6, 6, 6, 0, 4},
+        {10, 10, 6, 6, 99, 2, 2},    // any other anchor centres
+        {8, 4, 3, 9, 2, 5, 0},
+    };
+    for (const Case& c : cases) {
+        TMap m(uint16_t(c.w), uint16_t(c.h));
+        for (uint16_t y = 0; y < c.h; ++y)
+            for (uint16_t x = 0; x < c.w; ++x) {
+                m.Layers[1][y * c.w + x] = uint16_t(100 * y + x + 1);
+                m.Blocks[y * c.w + x] = uint8_t(x + 1);
+                m.Items[y * c.w + x] = uint16_t(y + 1);
+            }
+        int dx = 77, dy = 77;
+        m.Resize(c.nw, c.nh, &dx, &dy, c.anchor);
+        EXPECT_EQ(dx, c.dx) << c.anchor;
+        EXPECT_EQ(dy, c.dy) << c.anchor;
+        ASSERT_EQ(m.Width, c.nw);
+        ASSERT_EQ(m.Height, c.nh);
+        for (int y = 0; y < c.nh; ++y)
+            for (int x = 0; x < c.nw; ++x) {
+                const int ox = x + dx, oy = y + dy;
+                const bool inside = ox >= 0 && ox < c.w && oy >= 0 && oy < c.h;
+                ASSERT_EQ(m.GetTile(1, uint16_t(x), uint16_t(y)), inside ? 100 * oy + ox + 1 : 0);
+                ASSERT_EQ(m.GetBlock(uint16_t(x), uint16_t(y)), inside ? ox + 1 : 0);
+                ASSERT_EQ(m.GetItem(uint16_t(x), uint16_t(y)), inside ? oy + 1 : 0);
+                ASSERT_EQ(m.GetTile(0, uint16_t(x), uint16_t(y)), 0);
+            }
+    }
+    EXPECT_EQ(History.RecordCount, 0u);   // resizing is not undoable
+}
+
+TEST_F(MapTest, ResizeKeepsPlacesAndRefusesImpossibleSizes)
+{
+    TMap m(10, 10);
+    m.Places->Add(9, 9, actShot, 0);
+    m.Name = "Level";
+    int dx = 5, dy = 6;
+    m.Resize(10, 10, &dx, &dy, 4);
+    EXPECT_EQ(dx, 5);   // same size: offsets untouched
+    EXPECT_EQ(dy, 6);
+    m.Resize(4, 4, &dx, &dy, 0);
+    EXPECT_EQ(m.FindActionPlace(9, 9)->Activation, actShot);   // now outside, kept
+    EXPECT_EQ(m.Name, "Level");
+    for (auto size : {std::pair<int, int>{0, 4}, {4, -1}, {65536, 4}}) {
+        EXPECT_THROW(m.Resize(size.first, size.second, &dx, &dy, 0), ERangeError);
+        EXPECT_EQ(m.Width, 4);
+        EXPECT_EQ(m.Height, 4);
+    }
+}
