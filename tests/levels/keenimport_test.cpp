@@ -1,0 +1,548 @@
+// The game's level files: levels written by the tests' own encoder are listed and imported,
+// exports keep every other level byte for byte and leave no damaged file, stand-in executables
+// of the release sizes give their level header tables, and damaged files give messages.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+
+#include "classes.h"
+#include "keenimport.h"
+#include "messagesink.h"
+#include "reference.h"
+
+using ref::Bytes;
+using ref::Words;
+
+namespace {
+
+const std::string Folder = "keenfiles/";
+const std::string MapHead = Folder + "maphead.ck4";
+const std::string EditMaps = Folder + "editmaps.ck4";
+
+Bytes ReadAll(const std::string& name)
+{
+    Bytes out;
+    FILE* f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        return out;
+    int c;
+    while ((c = std::fgetc(f)) != EOF)
+        out.push_back(uint8_t(c));
+    std::fclose(f);
+    return out;
+}
+
+void WriteAll(const std::string& name, const Bytes& bytes)
+{
+    FILE* f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << name;
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+uint32_t Get32(const Bytes& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+uint16_t Get16(const Bytes& b, size_t at)
+{
+    return uint16_t(b[at] | (b[at + 1] << 8));
+}
+
+void Put16(Bytes& v, uint32_t x)
+{
+    v.push_back(uint8_t(x));
+    v.push_back(uint8_t(x >> 8));
+}
+
+void Put32(Bytes& v, uint32_t x)
+{
+    Put16(v, x);
+    Put16(v, x >> 16);
+}
+
+void Set32(Bytes& b, size_t at, uint32_t x)
+{
+    for (int k = 0; k < 4; ++k)
+        b[at + size_t(k)] = uint8_t(x >> (8 * k));
+}
+
+struct Level {
+    uint16_t Width, Height;
+    std::string Name;
+    Words Planes[3];
+};
+
+Level MakeLevel(uint16_t w, uint16_t h, const std::string& name, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Level lv{w, h, name, {}};
+    for (int p = 0; p < 3; ++p) {
+        lv.Planes[p].resize(size_t(w) * h);
+        for (size_t i = 0; i < lv.Planes[p].size(); ++i) {
+            uint32_t r = rng();
+            if (p == 2)
+                lv.Planes[p][i] = r % 50 == 0 ? uint16_t(r % 30 + 1) : 0;
+            else
+                lv.Planes[p][i] = r % 5 == 0 ? uint16_t(r % 700) : uint16_t(p * 100 + (i / w) % 4);
+        }
+    }
+    lv.Planes[1][0] = 0xABCD;                // a tile equal to the RLEW tag
+    lv.Planes[0].back() = 0xA7A7;            // and words the Carmack layer must escape
+    return lv;
+}
+
+// A packed plane as the tests' own encoder writes it: C, then the Carmack form of E and the
+// RLEW words.
+Bytes PackedPlane(const Words& plane)
+{
+    Words rlew = ref::RlewEncode(plane, 0xABCD);
+    rlew.insert(rlew.begin(), uint16_t(plane.size() * 2));
+    Bytes out;
+    Put16(out, uint32_t(rlew.size() * 2));
+    Bytes carmack = ref::CarmackPlain(rlew);
+    out.insert(out.end(), carmack.begin(), carmack.end());
+    return out;
+}
+
+// Writes MAPHEAD and EDITMAPS holding the levels. Unlike the program, this writer puts each
+// header in front of its planes.
+void WriteLevelFiles(const std::map<int, Level>& levels)
+{
+    std::filesystem::create_directories(Folder);
+    Bytes edit = {'T', 'E', 'D', '5', 'v', '1', '.', '0'};
+    uint32_t offsets[100] = {};
+    for (auto& [slot, lv] : levels) {
+        Bytes planes[3];
+        for (int p = 0; p < 3; ++p)
+            planes[p] = PackedPlane(lv.Planes[p]);
+        offsets[slot] = uint32_t(edit.size());
+        uint32_t start = uint32_t(edit.size()) + 42;
+        for (int p = 0; p < 3; ++p) {
+            Put32(edit, start);
+            start += uint32_t(planes[p].size());
+        }
+        for (int p = 0; p < 3; ++p)
+            Put16(edit, uint32_t(planes[p].size()));
+        Put16(edit, lv.Width);
+        Put16(edit, lv.Height);
+        for (size_t k = 0; k < 16; ++k)
+            edit.push_back(k < lv.Name.size() ? uint8_t(lv.Name[k]) : 0);
+        edit.insert(edit.end(), {'!', 'I', 'D', '!'});
+        for (auto& p : planes)
+            edit.insert(edit.end(), p.begin(), p.end());
+    }
+    Bytes head;
+    Put16(head, 0xABCD);
+    for (uint32_t o : offsets)
+        Put32(head, o);
+    WriteAll(MapHead, head);
+    WriteAll(EditMaps, edit);
+    std::remove((Folder + "editmaps.~k4").c_str());
+    std::remove((Folder + "maphead.~k4").c_str());
+}
+
+std::map<int, Level> ThreeLevels()
+{
+    return {{0, MakeLevel(40, 30, "First", 1)}, {2, MakeLevel(180, 180, "Largest", 2)}, {5, MakeLevel(1, 1, "Tiny", 3)}};
+}
+
+// Imports slot; the planes come back as vectors (empty on failure).
+bool Import(int slot, Level& out, TKeenLevelData& data)
+{
+    data.Slot = slot;
+    bool ok = ImportLevel(MapHead, &data);
+    if (ok) {
+        out.Width = data.Width;
+        out.Height = data.Height;
+        out.Name = std::string(data.Name, strnlen(data.Name, 16));
+        for (int p = 0; p < 3; ++p)
+            out.Planes[p].assign(data.Planes[p], data.Planes[p] + size_t(data.Width) * data.Height);
+    }
+    FreeLevelPlanes(&data);
+    return ok;
+}
+
+void ExpectSameLevel(const Level& got, const Level& want, const char* what)
+{
+    EXPECT_EQ(got.Width, want.Width) << what;
+    EXPECT_EQ(got.Height, want.Height) << what;
+    EXPECT_EQ(got.Name, want.Name.substr(0, 15)) << what;
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(got.Planes[p] == want.Planes[p]) << what << " plane " << p;
+}
+
+// Exports lv into slot; the planes are handed over as copies, as the export command does.
+void Export(int slot, const Level& lv)
+{
+    TKeenLevelData data;
+    data.Episode = 4;
+    data.Slot = slot;
+    data.Width = lv.Width;
+    data.Height = lv.Height;
+    std::memcpy(data.Name, lv.Name.c_str(), std::min<size_t>(16, lv.Name.size()));
+    std::vector<Words> copies(lv.Planes, lv.Planes + 3);
+    for (int p = 0; p < 3; ++p)
+        data.Planes[p] = copies[size_t(p)].data();
+    ExportLevel(MapHead, &data);
+}
+
+// The bytes of one level in a file: its header without the plane positions, and its planes.
+Bytes LevelBytes(const Bytes& edit, uint32_t offset)
+{
+    Bytes out(edit.begin() + offset + 12, edit.begin() + offset + 42);
+    for (int p = 0; p < 3; ++p) {
+        uint32_t start = Get32(edit, offset + 4 * size_t(p));
+        out.insert(out.end(), edit.begin() + start, edit.begin() + start + Get16(edit, offset + 12 + 2 * size_t(p)));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LevelFiles, ListsAndImportsLevelsOfAnotherWriter)
+{
+    auto levels = ThreeLevels();
+    WriteLevelFiles(levels);
+    TRecordingSink sink;
+    TStringList list;
+    ASSERT_TRUE(ReadLevelList(MapHead, &list));
+    ASSERT_EQ(list.Count(), 100);
+    for (int i = 0; i < 100; ++i) {
+        bool filled = levels.count(i) > 0;
+        EXPECT_EQ(list.Strings(i), filled ? levels[i].Name : "") << i;
+        EXPECT_EQ(list.ObjectInt(i), filled ? i + 1 : 0) << i;
+    }
+    for (auto& [slot, lv] : levels) {
+        Level got;
+        TKeenLevelData data;
+        ASSERT_TRUE(Import(slot, got, data)) << slot;
+        EXPECT_EQ(data.Episode, 4);
+        EXPECT_EQ(data.Tag, 0xABCD);
+        ExpectSameLevel(got, lv, lv.Name.c_str());
+    }
+    EXPECT_TRUE(sink.Messages.empty());
+}
+
+TEST(LevelFiles, ExportIntoAGapKeepsTheOtherLevels)
+{
+    auto levels = ThreeLevels();
+    WriteLevelFiles(levels);
+    const Bytes oldEdit = ReadAll(EditMaps), oldHead = ReadAll(MapHead);
+    TRecordingSink sink;
+    Level added = MakeLevel(64, 48, "A name of twenty chars", 4);
+    Export(3, added);
+    EXPECT_EQ(sink.Messages, std::vector<std::string>{});
+
+    const Bytes edit = ReadAll(EditMaps), head = ReadAll(MapHead);
+    ASSERT_EQ(head.size(), 402u);
+    EXPECT_EQ(Get16(head, 0), 0xABCD);
+    uint32_t offsets[100];
+    for (int i = 0; i < 100; ++i)
+        offsets[i] = Get32(head, 2 + 4 * size_t(i));
+    // Levels in slot order, each header after its planes, nothing else in the file.
+    uint32_t end = 8;
+    for (int slot : {0, 2, 3, 5}) {
+        ASSERT_NE(offsets[slot], 0u) << slot;
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(Get32(edit, offsets[slot] + 4 * size_t(p)), end) << slot;
+            end += Get16(edit, offsets[slot] + 12 + 2 * size_t(p));
+        }
+        EXPECT_EQ(offsets[slot], end) << slot;
+        end += 42;
+    }
+    EXPECT_EQ(edit.size(), end);
+    for (int i : {1, 4, 6, 50, 99})
+        EXPECT_EQ(offsets[i], 0u) << i;
+    for (int slot : {0, 2, 5})
+        EXPECT_EQ(LevelBytes(edit, offsets[slot]), LevelBytes(oldEdit, Get32(oldHead, 2 + 4 * size_t(slot)))) << slot;
+    EXPECT_EQ(std::string(edit.begin() + offsets[3] + 22, edit.begin() + offsets[3] + 42),
+              std::string("A name of twenty", 15) + std::string(1, '\0') + "!ID!");
+
+    levels[3] = added;
+    for (auto& [slot, lv] : levels) {
+        Level got;
+        TKeenLevelData data;
+        ASSERT_TRUE(Import(slot, got, data)) << slot;
+        ExpectSameLevel(got, lv, lv.Name.c_str());
+    }
+    EXPECT_EQ(ReadAll(Folder + "editmaps.~k4"), oldEdit);
+    EXPECT_EQ(ReadAll(Folder + "maphead.~k4"), oldHead);
+}
+
+TEST(LevelFiles, ExportReplacesAFilledSlot)
+{
+    auto levels = ThreeLevels();
+    WriteLevelFiles(levels);
+    TRecordingSink sink;
+    levels[2] = MakeLevel(100, 80, "Replaced", 5);
+    Export(2, levels[2]);
+    EXPECT_TRUE(sink.Messages.empty());
+    TStringList list;
+    ASSERT_TRUE(ReadLevelList(MapHead, &list));
+    EXPECT_EQ(list.Strings(2), "Replaced");
+    for (auto& [slot, lv] : levels) {
+        Level got;
+        TKeenLevelData data;
+        ASSERT_TRUE(Import(slot, got, data)) << slot;
+        ExpectSameLevel(got, lv, lv.Name.c_str());
+    }
+}
+
+// Levels the format cannot hold, and files the export cannot use, are refused; EDITMAPS and
+// MAPHEAD are then as they were.
+TEST(LevelFiles, ExportRefusesAndLeavesTheFilesWhole)
+{
+    Level tooBig = MakeLevel(200, 200, "Big", 6);
+    Level unpackable = MakeLevel(181, 181, "", 7);   // 32761 cells, but tag words everywhere
+    unpackable.Width = 181;
+    for (size_t i = 0; i < unpackable.Planes[0].size(); ++i)
+        unpackable.Planes[0][i] = i % 2 ? 0xABCD : uint16_t(i);
+    struct Case {
+        const char* what;
+        int slot;
+        const Level* level;
+        std::function<void()> damage;
+        std::vector<std::string> messages;
+        bool backupMade;
+    } cases[] = {
+        {"too many cells", 1, &tooBig, [] {},
+         {"Map too large for a game level! A level holds at most 32767 cells, 512 a side."}, false},
+        {"packed plane too long", 1, &unpackable, [] {},
+         {"Map cannot be stored as a game level! A packed plane would exceed 65535 bytes."}, false},
+        {"slot out of range", 100, &tooBig, [] {}, {"Invalid level slot!"}, false},
+        {"no MAPHEAD", 1, nullptr, [] { std::remove(MapHead.c_str()); }, {"Couldn't open MAPHEAD!"}, false},
+        {"no EDITMAPS", 1, nullptr, [] { std::remove(EditMaps.c_str()); }, {"Couldn't back up EDITMAPS!"}, false},
+        {"short MAPHEAD", 1, nullptr, [] { WriteAll(MapHead, Bytes(401, 0)); }, {"Couldn't read MAPHEAD!"}, false},
+        {"a level to copy lies past the end", 1, nullptr,
+         [] {
+             Bytes head = ReadAll(MapHead);
+             Set32(head, 2 + 4 * 5, 0x7FFFFF00);
+             WriteAll(MapHead, head);
+         },
+         {"Bad EDITMAPS format! Couldn't copy level!"}, true},
+    };
+    Level ok = MakeLevel(30, 20, "Fine", 8);
+    for (auto& c : cases) {
+        WriteLevelFiles(ThreeLevels());
+        c.damage();
+        const Bytes edit = ReadAll(EditMaps), head = ReadAll(MapHead);
+        TRecordingSink sink;
+        Export(c.slot, c.level ? *c.level : ok);
+        EXPECT_EQ(sink.Messages, c.messages) << c.what;
+        EXPECT_EQ(ReadAll(EditMaps), edit) << c.what;
+        EXPECT_EQ(ReadAll(MapHead), head) << c.what;
+        EXPECT_EQ(std::filesystem::exists(Folder + "editmaps.~k4"), c.backupMade) << c.what;
+        EXPECT_EQ(std::filesystem::exists(EditMaps), !edit.empty()) << c.what;
+    }
+}
+
+TEST(LevelFiles, DamagedFilesGiveTheirMessages)
+{
+    auto setHeader32 = [](int slot, size_t field, uint32_t v) {
+        Bytes head = ReadAll(MapHead), edit = ReadAll(EditMaps);
+        Set32(edit, Get32(head, 2 + 4 * size_t(slot)) + field, v);
+        WriteAll(EditMaps, edit);
+    };
+    auto setHeader16 = [](int slot, size_t field, uint16_t v) {
+        Bytes head = ReadAll(MapHead), edit = ReadAll(EditMaps);
+        size_t at = Get32(head, 2 + 4 * size_t(slot)) + field;
+        edit[at] = uint8_t(v);
+        edit[at + 1] = uint8_t(v >> 8);
+        WriteAll(EditMaps, edit);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::vector<std::string> list, import;   // messages of ReadLevelList and ImportLevel(0)
+    } cases[] = {
+        {"no EDITMAPS", [] { std::remove(EditMaps.c_str()); }, {"Couldn't find EDITMAPS!"}, {"Could not open EDITMAPS!"}},
+        {"no MAPHEAD", [] { std::remove(MapHead.c_str()); }, {"Couldn't open MAPHEAD!"}, {"Couldn't open file!"}},
+        {"short MAPHEAD", [] { WriteAll(MapHead, {0xCD, 0xAB, 8, 0, 0, 0}); }, {"Couldn't read MAPHEAD!"},
+         {"Invalid offsets in MAPHEAD!"}},
+        {"wrong tag",
+         [] {
+             Bytes head = ReadAll(MapHead);
+             head[0] = 0;
+             WriteAll(MapHead, head);
+         },
+         {}, {"Invalid magic number in MAPHEAD!"}},
+        {"EDITMAPS shorter than its signature", [] { WriteAll(EditMaps, {'T', 'E', 'D'}); },
+         {"Bad file signature! Not a Ted format!"}, {"Bad file signature! Not a Ted format!"}},
+        {"wrong signature", [] { WriteAll(EditMaps, Bytes(100, 'x')); }, {"Bad EDITMAPS format!"}, {"Bad EDITMAPS format!"}},
+        {"header past the end",
+         [] {
+             Bytes head = ReadAll(MapHead);
+             Set32(head, 2, 0xFFFFFFF0);
+             WriteAll(MapHead, head);
+         },
+         {"Bad EDITMAPS format! Couldn't find level!"}, {"Can't read level header!"}},
+        {"width 0", [&] { setHeader16(0, 18, 0); }, {}, {"Bad level size in EDITMAPS!"}},
+        {"height 513", [&] { setHeader16(0, 20, 513); }, {}, {"Bad level size in EDITMAPS!"}},
+        {"width changed", [&] { setHeader16(0, 18, 39); }, {},
+         {"Error occured while uncompressing RLE data!", "Couldn't extract background layer!"}},
+        {"foreground past the end", [&] { setHeader32(0, 4, 0x7FFFFFF0); }, {},
+         {"Error reading GAMEMAPS!", "Couldn't extract foreground layer!"}},
+        {"info plane cut short", [&] { setHeader16(0, 16, 1); }, {},
+         {"Error reading GAMEMAPS!", "Couldn't extract info plane data!"}},
+        {"info plane loses bytes", [&] { setHeader16(0, 16, 40); }, {},
+         {"Error occured while uncompressing carmack data!", "Couldn't extract info plane data!"}},
+    };
+    for (auto& c : cases) {
+        WriteLevelFiles(ThreeLevels());
+        c.damage();
+        TRecordingSink sink;
+        TStringList list;
+        EXPECT_EQ(ReadLevelList(MapHead, &list), c.list.empty()) << c.what;
+        EXPECT_EQ(sink.Messages, c.list) << c.what;
+        sink.Messages.clear();
+        TKeenLevelData data;
+        data.Slot = 0;
+        EXPECT_EQ(ImportLevel(MapHead, &data), c.import.empty()) << c.what;
+        EXPECT_EQ(sink.Messages, c.import) << c.what;
+        for (auto* plane : data.Planes)
+            EXPECT_EQ(plane, nullptr) << c.what;
+        FreeLevelPlanes(&data);
+    }
+    // An empty slot has no level to import; a name without an episode digit is an error of
+    // the caller's choosing of file.
+    WriteLevelFiles(ThreeLevels());
+    TRecordingSink sink;
+    TKeenLevelData data;
+    data.Slot = 1;
+    EXPECT_FALSE(ImportLevel(MapHead, &data));
+    EXPECT_EQ(sink.Messages, std::vector<std::string>{"Can't read level header!"});
+    TStringList list;
+    EXPECT_THROW(ReadLevelList(Folder + "maphead.ck", &list), ERangeError);
+    EXPECT_THROW(ImportLevel(Folder + "maphead.ckx", &data), EConvertError);
+}
+
+namespace {
+
+// A stand-in for the game's executable: an MZ header of two paragraphs whose page counts give
+// a load image of imageSize bytes, with table (the tag and 100 offsets) at tablePos in it.
+Bytes StandInExe(int32_t imageSize, int32_t tablePos, const char* magic = "MZ", uint16_t tag = 0xABCD)
+{
+    const uint32_t headerSize = 32;
+    const uint32_t total = uint32_t(imageSize) + headerSize;   // bytes the formula counts
+    Bytes exe(total, 0x90);
+    exe[0] = uint8_t(magic[0]);
+    exe[1] = uint8_t(magic[1]);
+    uint16_t lastPage = uint16_t(total % 512), pages = uint16_t(total / 512 + 1);
+    exe[2] = uint8_t(lastPage);
+    exe[3] = uint8_t(lastPage >> 8);
+    exe[4] = uint8_t(pages);
+    exe[5] = uint8_t(pages >> 8);
+    exe[8] = 2;
+    exe[9] = 0;
+    size_t at = headerSize + uint32_t(tablePos);
+    exe[at] = uint8_t(tag);
+    exe[at + 1] = uint8_t(tag >> 8);
+    for (int i = 0; i < 100; ++i)
+        Set32(exe, at + 2 + 4 * size_t(i), uint32_t(i * 1000 + imageSize % 1000));
+    return exe;
+}
+
+}  // namespace
+
+TEST(LevelFiles, LevelTableFromTheExecutable)
+{
+    const std::string exe = Folder + "keen.exe";
+    std::filesystem::create_directories(Folder);
+    TRecordingSink sink;
+    for (const auto& e : ExeVersions) {
+        WriteAll(exe, StandInExe(e.ImageSize, e.TablePos, e.Version == 140 ? "ZM" : "MZ"));
+        uint8_t out[402] = {};
+        EXPECT_EQ(ExtractMapHeadFromExe(exe, out), e.Episode) << e.ImageSize;
+        EXPECT_EQ(out[0] | (out[1] << 8), 0xABCD);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(Get32(Bytes(out, out + 402), 2 + 4 * size_t(i)), uint32_t(i * 1000 + e.ImageSize % 1000));
+    }
+    EXPECT_TRUE(sink.Messages.empty());
+    struct Case {
+        const char* what;
+        Bytes file;
+        const char* message;
+    } cases[] = {
+        {"unknown size", StandInExe(254832 + 16, 0x25990), "Couldn't determin exe version number!"},
+        {"no table there", StandInExe(254832, 0x25990, "MZ", 0x1234), "Possibly incorrect header file!"},
+        {"file ends before the table", [] {
+             Bytes x = StandInExe(254832, 0x25990);
+             x.resize(0x25990);
+             return x;
+         }(), "Possibly incorrect header file!"},
+        {"not an executable", StandInExe(254832, 0x25990, "PK"), "Invalid exe file!"},
+        {"shorter than a header", Bytes{'M', 'Z', 1}, "Invalid exe file!"},
+    };
+    for (auto& c : cases) {
+        WriteAll(exe, c.file);
+        sink.Messages.clear();
+        uint8_t out[402] = {};
+        EXPECT_EQ(ExtractMapHeadFromExe(exe, out), 0) << c.what;
+        EXPECT_EQ(sink.Messages, std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(out[0], 0) << c.what;
+    }
+    sink.Messages.clear();
+    std::remove(exe.c_str());
+    uint8_t out[402];
+    EXPECT_EQ(ExtractMapHeadFromExe(exe, out), 0);
+    EXPECT_EQ(sink.Messages, std::vector<std::string>{"Couldn't open file!"});
+}
+
+// Random damage to every file the readers take gives a message or a level, never a fault (the
+// native build runs this under AddressSanitizer).
+TEST(LevelFiles, RandomDamageNeverFaults)
+{
+    std::mt19937 rng(99);
+    WriteLevelFiles({{0, MakeLevel(20, 10, "a", 1)}, {1, MakeLevel(8, 8, "b", 2)}, {7, MakeLevel(33, 5, "c", 3)}});
+    const Bytes edit = ReadAll(EditMaps), head = ReadAll(MapHead);
+    TRecordingSink sink;
+    for (int round = 0; round < 300; ++round) {
+        Bytes e = edit, h = head;
+        int what = int(rng() % 4);
+        if (what == 0) {
+            e.resize(rng() % e.size());
+        } else if (what == 1) {
+            for (int k = int(rng() % 8) + 1; k > 0; --k)
+                e[rng() % e.size()] = uint8_t(rng());
+        } else if (what == 2) {
+            for (int k = int(rng() % 4) + 1; k > 0; --k)
+                h[2 + rng() % 400] = uint8_t(rng());
+        } else {
+            h.resize(rng() % h.size());
+        }
+        WriteAll(EditMaps, e);
+        WriteAll(MapHead, h);
+        TStringList list;
+        ReadLevelList(MapHead, &list);
+        for (int slot : {0, 1, 7, int(rng() % 100)}) {
+            TKeenLevelData data;
+            data.Slot = slot;
+            if (ImportLevel(MapHead, &data)) {
+                EXPECT_TRUE(data.Planes[0] && data.Planes[1] && data.Planes[2]);
+            }
+            FreeLevelPlanes(&data);
+        }
+    }
+    const std::string exe = Folder + "keen.exe";
+    Bytes good = StandInExe(226896, 0x1F560);
+    for (int round = 0; round < 200; ++round) {
+        Bytes x(good.begin(), good.begin() + long(rng() % 64));
+        for (auto& b : x)
+            b = uint8_t(rng());
+        if (x.size() > 2 && rng() % 2) {
+            x[0] = 'M';
+            x[1] = 'Z';
+        }
+        WriteAll(exe, x);
+        uint8_t out[402];
+        ExtractMapHeadFromExe(exe, out);
+    }
+    std::remove(exe.c_str());
+}
