@@ -36,7 +36,7 @@ private:
   char text_[128];
   uint8_t start_[MaxParams];
   uint8_t length_[MaxParams];
-  unsigned count_ = 0;
+  unsigned count_;
 };
 
 char LowerChar(char c);
