@@ -10,7 +10,7 @@ packages=(
   libstb-dev
   # win32 build and Wine on a virtual X server with Mesa's software OpenGL
   g++-mingw-w64-i686-posix wine wine32:i386 wine64 xvfb xauth xdotool imagemagick
-  libgl1-mesa-dri:i386 libosmesa6:i386
+  libgl1-mesa-dri:i386 libosmesa6:i386 libgl1:i386 libglx-mesa0:i386
   # dos build of the patch loader and its DOSBox tests
   nasm binutils dosbox
 )

@@ -1,0 +1,216 @@
+#include "dialogs.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "forms.h"
+
+namespace {
+
+// The input box: a dialog template built in memory (a prompt, an edit, OK and Cancel).
+struct InputBoxData {
+    const std::string* Prompt;
+    std::string* Value;
+};
+
+INT_PTR CALLBACK InputBoxProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* d = reinterpret_cast<InputBoxData*>(lParam);
+        SetWindowLongPtrA(dlg, DWLP_USER, lParam);
+        SetDlgItemTextA(dlg, 100, d->Prompt->c_str());
+        SetDlgItemTextA(dlg, 101, d->Value->c_str());
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            auto* d = reinterpret_cast<InputBoxData*>(GetWindowLongPtrA(dlg, DWLP_USER));
+            char text[1024] = {};
+            GetDlgItemTextA(dlg, 101, text, sizeof text);
+            *d->Value = text;
+            EndDialog(dlg, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+// Appends to a DLGTEMPLATE buffer, keeping the alignment the format asks for.
+struct TemplateWriter {
+    std::vector<WORD> words;
+    void Align() { if (words.size() % 2) words.push_back(0); }   // DWORD alignment
+    void Word(WORD w) { words.push_back(w); }
+    void Dword(DWORD d) { words.push_back(LOWORD(d)); words.push_back(HIWORD(d)); }
+    void Text(const std::string& s)
+    {
+        for (unsigned char c : s)
+            words.push_back(c);
+        words.push_back(0);
+    }
+    void Item(DWORD style, short x, short y, short cx, short cy, WORD id, WORD cls, const std::string& text)
+    {
+        Align();
+        Dword(style | WS_CHILD | WS_VISIBLE);
+        Dword(0);
+        Word(WORD(x)); Word(WORD(y)); Word(WORD(cx)); Word(WORD(cy));
+        Word(id);
+        Word(0xFFFF); Word(cls);
+        Text(text);
+        Word(0);
+    }
+};
+
+class SystemDialogs : public TDialogService {
+public:
+    int MessageDialog(const std::string& text, const std::string& caption, unsigned flags) override
+    {
+        return MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), flags);
+    }
+
+    bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override
+    {
+        TemplateWriter t;
+        t.Dword(DS_MODALFRAME | DS_CENTER | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+        t.Dword(0);
+        t.Word(4);
+        t.Word(0); t.Word(0); t.Word(220); t.Word(70);
+        t.Word(0);   // no menu
+        t.Word(0);   // the standard class
+        t.Text(caption);
+        t.Word(8);
+        t.Text("MS Sans Serif");
+        t.Item(SS_LEFT, 7, 7, 206, 10, 100, 0x0082, "");
+        t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 206, 13, 101, 0x0081, "");
+        t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 108, 46, 50, 15, IDOK, 0x0080, "OK");
+        t.Item(BS_PUSHBUTTON | WS_TABSTOP, 163, 46, 50, 15, IDCANCEL, 0x0080, "Cancel");
+        std::string edited = value;
+        InputBoxData data{&prompt, &edited};
+        const INT_PTR r = DialogBoxIndirectParamA(GetModuleHandleA(nullptr),
+                                                  reinterpret_cast<LPCDLGTEMPLATEA>(t.words.data()),
+                                                  GetActiveWindow(), InputBoxProc, LPARAM(&data));
+        if (r != IDOK)
+            return false;
+        value = edited;
+        return true;
+    }
+
+    bool FileDialog(TFileDialogRequest& request) override
+    {
+        std::string filter = request.Filter;
+        for (char& c : filter)
+            if (c == '|')
+                c = '\0';
+        filter.append(2, '\0');
+        char file[MAX_PATH] = {};
+        strncpy(file, request.FileName.c_str(), MAX_PATH - 1);
+        OPENFILENAMEA ofn = {};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = GetActiveWindow();
+        ofn.lpstrFilter = filter.c_str();
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = MAX_PATH;
+        ofn.lpstrInitialDir = request.InitialDir.empty() ? nullptr : request.InitialDir.c_str();
+        ofn.lpstrTitle = request.Title.empty() ? nullptr : request.Title.c_str();
+        ofn.lpstrDefExt = request.DefaultExt.empty() ? nullptr : request.DefaultExt.c_str();
+        ofn.Flags = request.Options | OFN_EXPLORER;
+        const BOOL ok = request.Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+        if (!ok)
+            return false;
+        request.FileName = file;
+        return true;
+    }
+};
+
+SystemDialogs System;
+TDialogService* Current = &System;
+
+} // namespace
+
+TDialogService* DialogService()
+{
+    return Current;
+}
+
+void SetDialogService(TDialogService* service)
+{
+    Current = service ? service : &System;
+}
+
+void ShowMessage(const std::string& text)
+{
+    DialogService()->MessageDialog(text, Application->Title, MB_OK);
+}
+
+int MessageDlg(const std::string& text, const std::string& caption, unsigned flags)
+{
+    return DialogService()->MessageDialog(text, caption, flags);
+}
+
+std::string InputBox(const std::string& caption, const std::string& prompt, const std::string& def)
+{
+    std::string value = def;
+    return DialogService()->InputQuery(caption, prompt, value) ? value : def;
+}
+
+bool TScriptedDialogs::Take(const Question& q, Answer& a)
+{
+    Asked.push_back(q);
+    if (Answers.empty() || Answers.front().Kind != q.Kind) {
+        Unexpected.push_back(q);
+        return false;
+    }
+    a = Answers.front();
+    Answers.pop_front();
+    return true;
+}
+
+int TScriptedDialogs::MessageDialog(const std::string& text, const std::string& caption, unsigned flags)
+{
+    Answer a;
+    if (!Take(Question{"message", text, caption, flags}, a))
+        return IDCANCEL;
+    return a.Id;
+}
+
+bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string& prompt, std::string& value)
+{
+    Answer a;
+    if (!Take(Question{"input", prompt, caption, 0}, a) || a.Id != IDOK)
+        return false;
+    value = a.Value;
+    return true;
+}
+
+bool TScriptedDialogs::FileDialog(TFileDialogRequest& request)
+{
+    Answer a;
+    if (!Take(Question{"file", request.Title, request.Filter, request.Options}, a) || a.Id != IDOK)
+        return false;
+    request.FileName = a.Value;
+    return true;
+}
+
+void TDialogMessageSink::ShowMessage(const std::string& text)
+{
+    ::ShowMessage(text);
+}
+
+bool TDialogMessageSink::AskYesNo(const std::string& text, const std::string& caption)
+{
+    return MessageDlg(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void InstallDialogMessageSink()
+{
+    static TDialogMessageSink sink;
+    if (!GetMessageSink())
+        SetMessageSink(&sink);
+}

@@ -1,0 +1,502 @@
+#include "forms.h"
+
+#include <algorithm>
+
+#include "dialogs.h"
+#include "seams.h"
+
+namespace {
+TScreen ScreenInstance;
+TApplication ApplicationInstance;
+}
+TScreen* Screen = &ScreenInstance;
+TApplication* Application = &ApplicationInstance;
+
+// --- TForm -------------------------------------------------------------------------------
+
+TForm::TForm(TComponent* owner) : TWinControl(owner)
+{
+    FVisible = false;
+    FWidth = 320;
+    FHeight = 240;
+    ControlStyle = csAcceptsControls;
+    Screen->FForms.push_back(this);
+}
+
+TForm::~TForm()
+{
+    if (OnDestroy)
+        OnDestroy(this);
+    auto& forms = Screen->FForms;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (Screen->FActiveForm == this)
+        Screen->FActiveForm = nullptr;
+    if (Application->MainForm == this)
+        Application->MainForm = nullptr;
+}
+
+void TForm::DoCreate()
+{
+    if (OnCreate)
+        OnCreate(this);
+}
+
+void TForm::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    params.Style = WS_CLIPCHILDREN;
+    params.ExStyle = 0;
+    switch (BorderStyle) {
+    case bsNone:
+        params.Style |= WS_POPUP;
+        break;
+    case bsSingle:
+        params.Style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+        break;
+    case bsSizeable:
+        params.Style |= WS_OVERLAPPEDWINDOW;
+        break;
+    case bsDialog:
+        params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+        params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    case bsToolWindow:
+        params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+        break;
+    case bsSizeToolWin:
+        params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+        params.ExStyle |= WS_EX_TOOLWINDOW;
+        break;
+    }
+    if (!FEnabled)
+        params.Style |= WS_DISABLED;
+    if (FormStyle == fsStayOnTop)
+        params.ExStyle |= WS_EX_TOPMOST;
+    // Forms other than the main one stay above it.
+    params.WndParent = nullptr;
+    TForm* main = Application->MainForm;
+    if (main && main != this && main->HandleAllocated())
+        params.WndParent = main->Handle();
+    params.ClassStyle = CS_DBLCLKS;
+}
+
+void TForm::ApplyPosition()
+{
+    if (FPositioned)
+        return;
+    FPositioned = true;
+    RECT area{0, 0, Screen->Width(), Screen->Height()};
+    TForm* main = Application->MainForm;
+    if (Position == poMainFormCenter && main && main != this && main->HandleAllocated())
+        GetWindowRect(main->Handle(), &area);
+    else if (Position != poScreenCenter && Position != poMainFormCenter)
+        return;
+    const int x = area.left + ((area.right - area.left) - FWidth) / 2;
+    const int y = area.top + ((area.bottom - area.top) - FHeight) / 2;
+    SetBounds(std::max(0, x), std::max(0, y), FWidth, FHeight);
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+    if (HandleAllocated())
+        SetForegroundWindow(FHandle);
+}
+
+void TForm::Hide()
+{
+    SetVisible(false);
+}
+
+void TForm::SetVisible(bool visible)
+{
+    if (visible == FVisible && (!visible || HandleAllocated()))
+        return;
+    FVisible = visible;
+    if (visible) {
+        Handle();
+        ApplyPosition();
+        ShowWindow(FHandle, SW_SHOW);
+        if (FActiveControl && FActiveControl->CanFocus())
+            FActiveControl->SetFocus();
+        if (OnShow)
+            OnShow(this);
+    } else {
+        if (FHandle)
+            ShowWindow(FHandle, SW_HIDE);
+        if (OnHide)
+            OnHide(this);
+    }
+}
+
+bool TForm::Active() const
+{
+    return FHandle && GetActiveWindow() == FHandle;
+}
+
+void TForm::SetActiveControl(TWinControl* control)
+{
+    FActiveControl = control;
+    if (control && FVisible && HandleAllocated() && control->CanFocus())
+        control->SetFocus();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::DoClose(TCloseAction& action)
+{
+    if (OnClose)
+        OnClose(this, action);
+}
+
+void TForm::Close()
+{
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = caHide;
+    DoClose(action);
+    if (action == caNone)
+        return;
+    if (Application->MainForm == this) {
+        Application->Terminate();
+        return;
+    }
+    switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: ShowWindow(Handle(), SW_MINIMIZE); break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+void TForm::Release()
+{
+    PostMessageA(Handle(), CM_RELEASE, 0, 0);
+}
+
+namespace {
+struct DisabledWindows {
+    HWND except;
+    std::vector<HWND> list;
+};
+BOOL CALLBACK DisableWindow(HWND wnd, LPARAM data)
+{
+    auto* d = reinterpret_cast<DisabledWindows*>(data);
+    if (wnd != d->except && IsWindowVisible(wnd) && IsWindowEnabled(wnd)) {
+        d->list.push_back(wnd);
+        EnableWindow(wnd, FALSE);
+    }
+    return TRUE;
+}
+} // namespace
+
+int TForm::ShowModal()
+{
+    if (FModal || FVisible)
+        throw Exception("Cannot make a visible window modal");
+    if (GetCapture())
+        ReleaseCapture();
+    DisabledWindows disabled{Handle(), {}};
+    EnumThreadWindows(GetCurrentThreadId(), DisableWindow, LPARAM(&disabled));
+    FModal = true;
+    FModalResult = mrNone;
+    TCloseAction action = caHide;
+    auto finish = [&] {
+        for (HWND w : disabled.list)
+            if (IsWindow(w))
+                EnableWindow(w, TRUE);
+        FModal = false;
+        Hide();
+    };
+    try {
+        Show();
+        const TModalHook hook = ModalHook();
+        const DWORD start = GetTickCount();
+        if (hook)
+            hook(this);
+        for (;;) {
+            if (Application->Terminated())
+                FModalResult = mrCancel;
+            if (FModalResult != mrNone) {
+                action = caHide;
+                if (CloseQuery()) {
+                    DoClose(action);
+                    if (action != caNone)
+                        break;
+                }
+                FModalResult = mrNone;
+            }
+            if (!hook) {
+                Application->HandleMessageWait();
+                continue;
+            }
+            // A test answers the form from its hook; a form nobody answers must not block.
+            Application->HandleMessage();
+            if (FModalResult == mrNone && GetTickCount() - start > ModalHookTimeoutMs) {
+                if (ExceptionSink())
+                    ExceptionSink()("Modal form '" + Name + "' got no result");
+                FModalResult = mrCancel;
+                action = caHide;
+                break;
+            }
+            Sleep(0);
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    const int result = FModalResult;
+    if (action == caFree)
+        Release();
+    return result;
+}
+
+void TForm::Dispatch(TMessage& msg)
+{
+    switch (msg.Msg) {
+    case WM_CLOSE:
+        Close();
+        msg.Result = 0;
+        return;
+    case CM_RELEASE:
+        delete this;
+        return;
+    case WM_ACTIVATE:
+        DefaultHandler(msg);
+        if (LOWORD(msg.WParam) != WA_INACTIVE) {
+            Screen->FActiveForm = this;
+            if (FActiveControl && FActiveControl->CanFocus())
+                FActiveControl->SetFocus();
+            if (OnActivate)
+                OnActivate(this);
+        } else if (OnDeactivate) {
+            OnDeactivate(this);
+        }
+        return;
+    case WM_ACTIVATEAPP:
+        Application->ActivateChanged(msg.WParam != 0);
+        DefaultHandler(msg);
+        return;
+    case WM_SETFOCUS:
+        if (FActiveControl && FActiveControl->CanFocus()) {
+            FActiveControl->SetFocus();
+            msg.Result = 0;
+            return;
+        }
+        DefaultHandler(msg);
+        return;
+    default:
+        TWinControl::Dispatch(msg);
+    }
+}
+
+// --- TApplication ------------------------------------------------------------------------
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    if (FHandle)
+        DestroyWindow(FHandle);
+}
+
+void TApplication::Initialize()
+{
+    InstallDialogMessageSink();
+    Handle();
+}
+
+HWND TApplication::Handle()
+{
+    if (!FHandle) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "TesmarApplication";
+        RegisterClassA(&wc);
+        FHandle = CreateWindowExA(WS_EX_TOOLWINDOW, "TesmarApplication", Title.c_str(), WS_POPUP, 0, 0, 0, 0,
+                                  nullptr, nullptr, wc.hInstance, nullptr);
+    }
+    return FHandle;
+}
+
+std::string TApplication::ExeName() const
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return path;
+}
+
+bool TApplication::ProcessMessage()
+{
+    MSG m;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (m.message == WM_QUIT) {
+        FTerminated = true;
+        return true;
+    }
+    bool handled = false;
+    if (OnMessage) {
+        try {
+            OnMessage(m, handled);
+        } catch (...) {
+            HandleException();
+            handled = true;
+        }
+    }
+    if (!handled) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return true;
+}
+
+void TApplication::Idle()
+{
+    if (!OnIdle)
+        return;
+    try {
+        OnIdle(this);
+    } catch (...) {
+        HandleException();
+    }
+}
+
+void TApplication::ProcessMessages()
+{
+    while (ProcessMessage()) {
+    }
+}
+
+void TApplication::HandleMessage()
+{
+    if (!ProcessMessage())
+        Idle();
+}
+
+void TApplication::HandleMessageWait()
+{
+    if (!ProcessMessage()) {
+        Idle();
+        WaitMessage();
+    }
+}
+
+void TApplication::Run()
+{
+    FTerminated = false;
+    if (!MainForm)
+        return;
+    if (!MainForm->Visible())
+        MainForm->Show();
+    while (!FTerminated)
+        HandleMessageWait();
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    // Wakes a loop that waits for a message.
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+}
+
+void TApplication::HandleException()
+{
+    std::string message;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        message = e.Message;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
+    }
+    if (ExceptionSink())
+        ExceptionSink()(message);
+    else
+        ShowException(message);
+}
+
+void TApplication::ShowException(const std::string& message)
+{
+    DialogService()->MessageDialog(message, Title, MB_OK | MB_ICONSTOP);
+}
+
+void TApplication::ActivateChanged(bool active)
+{
+    if (active == FActive)
+        return;
+    FActive = active;
+    const TNotifyEvent& e = active ? OnActivate : OnDeactivate;
+    if (e)
+        e(this);
+}
+
+// --- TScreen -----------------------------------------------------------------------------
+
+HCURSOR TScreen::Cursors(TCursor index) const
+{
+    auto it = FCursors.find(index);
+    if (it != FCursors.end())
+        return it->second;
+    LPCSTR id = IDC_ARROW;
+    switch (index) {
+    case crNone: return nullptr;
+    case crCross: id = IDC_CROSS; break;
+    case crIBeam: id = IDC_IBEAM; break;
+    case crSizeNESW: id = IDC_SIZENESW; break;
+    case crSizeNS: case crVSplit: id = IDC_SIZENS; break;
+    case crSizeNWSE: id = IDC_SIZENWSE; break;
+    case crSizeWE: case crHSplit: id = IDC_SIZEWE; break;
+    case crUpArrow: id = IDC_UPARROW; break;
+    case crHourGlass: id = IDC_WAIT; break;
+    case crNo: id = IDC_NO; break;
+    case crHandPoint: id = IDC_HAND; break;
+    case crSizeAll: id = IDC_SIZEALL; break;
+    default: break;
+    }
+    return LoadCursorA(nullptr, id);
+}
+
+void TScreen::SetCursors(TCursor index, HCURSOR cursor)
+{
+    FCursors[index] = cursor;
+}
+
+void TScreen::SetCursor(TCursor cursor)
+{
+    FCursor = cursor;
+    if (cursor != crDefault) {
+        ::SetCursor(Cursors(cursor));
+        return;
+    }
+    POINT p;
+    if (!GetCursorPos(&p))
+        return;
+    if (HWND w = WindowFromPoint(p)) {
+        const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+        SendMessageA(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(hit, WM_MOUSEMOVE));
+    }
+}
+
+TForm* TScreen::FindForm(const std::string& name) const
+{
+    for (TForm* f : FForms)
+        if (!name.empty() && SameText(f->Name, name))
+            return f;
+    return nullptr;
+}
