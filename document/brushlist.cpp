@@ -155,6 +155,8 @@ int TBrushList::FilteredIndex(int i) const
 void TBrushList::SetCategory(int i, int c)
 {
     TBrushItem* b = GetBrush(i);
+    if (!b)
+        return;
     CountIn(b->Category, -1);
     CountIn(c, 1);
     b->Category = static_cast<uint8_t>(c);

@@ -56,7 +56,7 @@ public:
     int FilteredCount() const;           // brushes the palette shows
     int GlobalIndex(int n) const;        // brush number at palette position n, 0 when none
     int FilteredIndex(int i) const;      // palette position of brush i
-    void SetCategory(int i, int c);      // i and c must be valid
+    void SetCategory(int i, int c);      // c must be valid; nothing outside 1..Count
     // Removes category c (1..count - 1), deleting its brushes or moving them to category 0.
     void DeleteCategory(int c, bool deleteBrushes);
     // Exchanges categories a and b with their brushes; the filter follows. Raises the string
