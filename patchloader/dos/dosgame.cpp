@@ -99,6 +99,15 @@ void RunGameProgram(TGameProgram& game) {
 void FreeGameProgram(TGameProgram& game) {
   if (!game.Loaded) return;
   uint16_t child = ChildPsp(game);
+  // The child inherited our open handles (standard output among them): close its copies, as
+  // DOS would at its end, or the files stay open in DOS's tables. Its handle table is the
+  // far pointer at 34h of its prefix, with as many entries as the word at 32h says.
+  SetPsp(child);
+  uint16_t count = PeekW(child, 0x32);
+  uint16_t tableOff = PeekW(child, 0x34), tableSeg = PeekW(child, 0x36);
+  for (uint16_t h = 0; h < count; ++h)
+    if (PeekB(tableSeg, static_cast<uint16_t>(tableOff + h)) != 0xFF) SysClose(h);
+  SetPsp(OwnPsp);
   uint16_t environment = PeekW(child, 0x2C);
   if (environment != 0) FreeBlock(environment);
   FreeBlock(child);

@@ -65,8 +65,8 @@ batch 'VECDUMP VEC0.BIN' \
   'CD U' '..\PLODER4 ..\MOD -nowait /x >OUT.TXT' 'CD ..' 'VECDUMP VEC1.BIN' \
   'CD P' '..\PLODER4 ..\MOD -nowait /x >OUT.TXT' 'CD ..' 'VECDUMP VEC2.BIN' \
   'CD S' '..\PLODER4 LOCAL.PAT >OUT.TXT' 'CD ..' \
-  'CD R' '..\PLODER4 ABORT.PAT >OUT1.TXT' '..\PLODER4 ABORT.PAT >OUT2.TXT' \
-  '..\PLODER4 ABORT.PAT >OUT3.TXT' '..\PLODER4 OK.PAT >OUT4.TXT' 'CD ..' 'VECDUMP VEC3.BIN' \
+  'CD R' '..\PLODER4 ABORT.PAT >OUT1.TXT' '..\PLODER4 ABORT.PAT >>OUT1.TXT' \
+  '..\PLODER4 ABORT.PAT >>OUT1.TXT' '..\PLODER4 OK.PAT >OUT4.TXT' 'CD ..' 'VECDUMP VEC3.BIN' \
   'IF ERRORLEVEL 1 ECHO 1 >>RC.TXT'
 rundos
 
@@ -113,7 +113,8 @@ check_eq "S EGAGRAPH default" orig-ega "$(cat S/EGA.BIN)"
 check_eq "S AUDIO default" orig-audio "$(cat S/AUD.BIN)"
 
 abort=$'%abort encountered at ABORT.PAT:3:1\nPatching halted at this point.'
-for n in 1 2 3; do check_eq "R output $n" "$abort" "$(dostext R/OUT$n.TXT)"; done
+# Appending works only when the aborted loads closed the handles their child inherited.
+check_eq "R output" "$abort"$'\n'"$abort"$'\n'"$abort" "$(dostext R/OUT1.TXT)"
 check_eq "R output 4" "" "$(dostext R/OUT4.TXT)"
 [[ -f R/IMAGE.BIN ]] || fail "R: the game did not start after three aborts (memory not freed?)"
 check_eq "R image unpatched" "" "$(imagediff "$STANDINS/IMAGE4_14.BIN" R/IMAGE.BIN)"
