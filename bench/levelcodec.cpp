@@ -204,5 +204,20 @@ int main()
                 r.PackedBytes, "-", r.PackSeconds * 1e3, r.PlaneBytes / r.PackSeconds / 1e6,
                 r.PlaneBytes / r.UnpackSeconds / 1e6);
     RawUnpack(MakePlane(180, 180, 1, 180));
+
+    // The map chunk's largest piece on data that defeats the match search: a short repeating
+    // pattern broken by noise everywhere (many equal-looking candidates, none matching long).
+    Words noisy(32768);
+    std::mt19937 nr(11);
+    for (size_t i = 0; i < noisy.size(); ++i)
+        noisy[i] = nr() % 4 == 0 ? uint16_t(nr()) : uint16_t(i % 3);
+    std::vector<uint16_t> out(CarmackWorstCase(65536) / 2 + 1);
+    auto t0 = Clock::now();
+    int l = 0;
+    for (int k = 0; k < 5; ++k)
+        l = carmack_compress(noisy.data(), 65536, out.data(), int(out.size() * 2));
+    auto t1 = Clock::now();
+    std::printf("noisy 65536-byte piece: packed %d bytes (greedy %zu) in %.2f ms\n", l, GreedySize(noisy),
+                std::chrono::duration<double>(t1 - t0).count() / 5 * 1e3);
     return 0;
 }

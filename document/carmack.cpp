@@ -13,8 +13,8 @@ constexpr int NearReach = 255;       // a near distance is one byte
 constexpr int FarReach = 65536;      // a far position is one word
 constexpr int NearCost = 3;
 constexpr int FarCost = 4;
-// How many earlier positions the far search looks at for one position (see FindMatches).
-constexpr int MaxChain = 4096;
+// The deepest walk of the far search's tree for one position (see FindMatches).
+constexpr int MaxDepth = 1024;
 // A match carried over from the position before that is at least this long is mostly taken as
 // it is, without a search (see FindMatches).
 constexpr int NiceLen = 16;
@@ -61,18 +61,25 @@ inline int Extend(const uint16_t* p, const uint16_t* q, int start, int maxLen)
     return len;
 }
 
-// For every position, the earlier positions whose first two words hash alike are walked newest
-// first: all of them within near reach (so the near match is exact), and at most MaxChain in
-// all for the far match. The match of the position before, shifted by one word, seeds both
-// searches; a candidate is extended only when it agrees with the position at the length it
-// would have to beat. Inside a long repeat (a carried-over match of NiceLen words or more) the
-// search is skipped, except where a greedy longest-match packer would start its next token:
-// there the search is always made, so that the greedy packing is among those the cheapest
-// packing is chosen from.
+// For every position, two searches over the earlier positions whose first two words hash
+// alike (the newest of them heads both structures):
+// - near: a chain of those positions, newest first, walked while the distance is within near
+//   reach, so the near match is exact. The match of the position before, shifted by one word,
+//   seeds it, and a candidate is extended only when it agrees with the position at the length
+//   it would have to beat. Inside a long repeat (a carried-over match of NiceLen words or more)
+//   the walk is skipped, except where a greedy longest-match packer would start its next token.
+// - far: a binary tree of those positions ordered by the words that follow them (the tree of a
+//   binary-tree match finder). Inserting the position walks from the root toward its place in
+//   that order, re-rooting the tree at the new position as it goes, and the longest earlier
+//   match lies on that walk; it costs about the depth of the tree, however many positions share
+//   the first two words. MaxDepth only bounds input built to make the tree a list.
+// So at every position where a greedy packer would start a token both matches are the longest
+// there are, and the greedy packing is among those the cheapest packing is chosen from.
 void FindMatches(const uint16_t* w, int n, Match* m)
 {
     std::vector<int32_t> head(65536, -1);
     std::vector<int32_t> chain(static_cast<size_t>(n), -1);
+    std::vector<int32_t> tree(static_cast<size_t>(n) * 2, -1);   // smaller, greater subtree
     int greedyNext = 0;
     for (int i = 0; i < n; ++i) {
         Match& mi = m[i];
@@ -82,60 +89,72 @@ void FindMatches(const uint16_t* w, int n, Match* m)
         const int maxLen = n - i < MaxCount ? n - i : MaxCount;
         const uint32_t h = PairHash(w[i], w[i + 1]);
         const uint16_t* cur = w + i;
+        const bool greedyStop = i == greedyNext;
 
-        int bestNear = 0, bestFar = 0;
-        if (i > 0) {
-            const Match& before = m[i - 1];
-            if (before.NearLen > 2) {
-                int len = Extend(cur - before.NearDist, cur, before.NearLen - 1, maxLen);
+        int bestNear = 0;
+        if (i > 0 && m[i - 1].NearLen > 2) {
+            bestNear = Extend(cur - m[i - 1].NearDist, cur, m[i - 1].NearLen - 1, maxLen);
+            mi.NearLen = uint8_t(bestNear);
+            mi.NearDist = m[i - 1].NearDist;
+        }
+        const bool searchNear = bestNear < maxLen && (greedyStop || bestNear < NiceLen);
+        for (int j = searchNear ? head[h] : -1; j >= 0 && i - j <= NearReach; j = chain[j]) {
+            const uint16_t* p = w + j;
+            if (p[bestNear] != cur[bestNear] || p[0] != cur[0] || p[1] != cur[1])
+                continue;
+            const int len = Extend(p, cur, 2, maxLen);
+            if (len > bestNear) {
                 bestNear = len;
                 mi.NearLen = uint8_t(len);
-                mi.NearDist = before.NearDist;
-            }
-            if (before.FarLen > 2 && before.FarPos + 1 < FarReach) {
-                int len = Extend(w + before.FarPos + 1, cur, before.FarLen - 1, maxLen);
-                bestFar = len;
-                mi.FarLen = uint8_t(len);
-                mi.FarPos = uint16_t(before.FarPos + 1);
+                mi.NearDist = uint8_t(i - j);
+                if (len == maxLen)
+                    break;
             }
         }
-        if (bestNear > bestFar && i - mi.NearDist < FarReach) {
-            bestFar = bestNear;
+
+        int bestFar = 0;
+        int32_t* smaller = &tree[size_t(i) * 2];      // where the next smaller node hangs
+        int32_t* greater = &tree[size_t(i) * 2 + 1];  // where the next greater node hangs
+        int lenSmaller = 0, lenGreater = 0;
+        int j = head[h];
+        for (int depth = 0; j >= 0; ++depth) {
+            if (depth == MaxDepth) {
+                j = -1;
+                break;
+            }
+            const uint16_t* p = w + j;
+            const int len = Extend(p, cur, lenSmaller < lenGreater ? lenSmaller : lenGreater, maxLen);
+            if (len > bestFar && j < FarReach) {
+                bestFar = len;
+                mi.FarPos = uint16_t(j);
+            }
+            if (len == maxLen) {
+                // Equal as far as can be told: j's subtrees become the new position's.
+                *smaller = tree[size_t(j) * 2];
+                *greater = tree[size_t(j) * 2 + 1];
+                break;
+            }
+            if (p[len] < cur[len]) {
+                *smaller = j;
+                smaller = &tree[size_t(j) * 2 + 1];
+                j = *smaller;
+                lenSmaller = len;
+            } else {
+                *greater = j;
+                greater = &tree[size_t(j) * 2];
+                j = *greater;
+                lenGreater = len;
+            }
+        }
+        if (j < 0)
+            *smaller = *greater = -1;
+        if (bestFar >= 2)
+            mi.FarLen = uint8_t(bestFar);
+        if (mi.NearLen > mi.FarLen && i - mi.NearDist < FarReach) {   // a tree walk cut short
             mi.FarLen = mi.NearLen;
             mi.FarPos = uint16_t(i - mi.NearDist);
         }
 
-        int steps = 0;
-        // Where a greedy longest-match packer would start a token, search in full whatever the
-        // carried-over match: the cheapest packing then always has the greedy one to choose.
-        const bool greedyStop = i == greedyNext;
-        const bool search = bestNear < maxLen && (greedyStop || bestFar < NiceLen);
-        for (int j = search ? head[h] : -1; j >= 0; j = chain[j]) {
-            const int dist = i - j;
-            const bool nearOk = dist <= NearReach;
-            if (!nearOk && (bestFar == maxLen || steps >= MaxChain))
-                break;
-            ++steps;
-            if (j >= FarReach && !nearOk)
-                continue;
-            const uint16_t* p = w + j;
-            const int beat = nearOk ? bestNear : bestFar;   // bestNear <= bestFar
-            if (p[beat] != cur[beat] || p[0] != cur[0] || p[1] != cur[1])
-                continue;
-            const int len = Extend(p, cur, 2, maxLen);
-            if (nearOk && len > bestNear) {
-                bestNear = len;
-                mi.NearLen = uint8_t(len);
-                mi.NearDist = uint8_t(dist);
-            }
-            if (j < FarReach && len > bestFar) {
-                bestFar = len;
-                mi.FarLen = uint8_t(len);
-                mi.FarPos = uint16_t(j);
-            }
-            if (bestNear == maxLen)
-                break;
-        }
         if (greedyStop) {
             if (mi.NearLen >= 2 && mi.NearLen == mi.FarLen)
                 greedyNext = i + mi.NearLen;

@@ -133,6 +133,10 @@ TEST(Carmack, PacksToTheFormatAndBeatsGreedy)
     for (size_t i = 0; i < far.size(); ++i)
         far[i] = uint16_t(i < 600 ? rng() % 8 : far[i % 600]);   // repeats beyond near reach
     inputs.push_back({"far repeats", far});
+    Words noisy(4000);   // many candidates that agree on their first words, few that go on
+    for (size_t i = 0; i < noisy.size(); ++i)
+        noisy[i] = rng() % 4 == 0 ? uint16_t(rng()) : uint16_t(i % 3);
+    inputs.push_back({"noisy pattern", noisy});
     inputs.push_back({"background 64x48", LevelPlane(64, 48, 0, 1)});
     inputs.push_back({"foreground 64x48", LevelPlane(64, 48, 1, 2)});
     inputs.push_back({"info 64x48", LevelPlane(64, 48, 2, 3)});
