@@ -1,6 +1,8 @@
 #include "undolist.h"
 
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 TUndoList* UndoList = nullptr;
 
@@ -102,16 +104,20 @@ void TUndoList::Reserve(uint32_t n)
     }
     if (n <= Capacity)
         return;
-    uint32_t capacity = Capacity == 0 ? 16 : Capacity;
+    uint64_t capacity = Capacity == 0 ? 16 : Capacity;
     while (capacity < n)
         capacity *= 2;
+    // Doubling past 32 bits, or a buffer past the address space, would wrap; no memory holds
+    // that many records anyway.
+    if (capacity > UINT32_MAX || capacity * SizeOfKind(Kind) > SIZE_MAX)
+        throw std::bad_alloc();
     RecordSize = SizeOfKind(Kind);
     uint8_t* grown = new uint8_t[size_t(capacity) * RecordSize];
     if (Records)
         std::memcpy(grown, Records, size_t(Capacity) * RecordSize);
     delete[] Records;
     Records = grown;
-    Capacity = capacity;
+    Capacity = static_cast<uint32_t>(capacity);
 }
 
 void TUndoList::Append(const void* record, uint16_t size)

@@ -5,7 +5,7 @@
 // step back to the main window, which replays its records.
 // Errors: calls out of order raise ETextError with the texts given below; the state is then as
 // before the call. A step holds any number of records (its count is 32 bits wide, so a fill of
-// a 512 x 512 map is one step).
+// a 512 x 512 map is one step); a buffer beyond what memory can hold raises std::bad_alloc.
 #pragma once
 
 #include <cstdint>
