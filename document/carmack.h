@@ -17,9 +17,10 @@
 // packed form would not fit into destinationBytes (CarmackWorstCase gives a room that always
 // suffices) or when sourceBytes is negative.
 //
-// Packing finds, for every position, the longest earlier match within reach of a near pointer
-// (255 words back) and of a far pointer (any of the first 65536 words), and chooses the cheapest
-// sequence of literals and pointers over the whole source.
+// Packing looks for the longest earlier matches within reach of a near pointer (255 words
+// back) and of a far pointer (any of the first 65536 words), and chooses the cheapest sequence
+// of literals and pointers over the whole source; the result is never larger than that of a
+// greedy packer taking the longest match at each step.
 int carmack_compress(const uint16_t* source, int sourceBytes, uint16_t* destination, int destinationBytes);
 
 // Unpacks sourceBytes bytes of packed data into destination, which holds destinationBytes
