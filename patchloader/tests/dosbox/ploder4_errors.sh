@@ -8,7 +8,7 @@ cp "$STANDINS/vecdump.COM" VECDUMP.COM
 mkdir E N B T W D M EMPTY
 cp "$STANDINS/KEEN4_14U.EXE" E/KEEN4.EXE
 head -c 100 /dev/zero >E/BIG.BIN
-lines=('VECDUMP V00.BIN' 'PLODER4 >USAGE.OUT' 'VECDUMP V01.BIN')
+lines=('VECDUMP VBEFORE.BIN' 'PLODER4 >USAGE.OUT' 'VECDUMP VUSAGE.BIN')
 names=() expects=()
 n=1
 # script_case <script text for printf %b> <expected output for $'...'>
@@ -17,8 +17,8 @@ script_case() {
   name=$(printf 'E%02d' $n)
   n=$((n + 1))
   printf '%b' "$1" >E/$name.PAT
-  lines+=("CD E" "..\\PLODER4 $name.PAT >$name.OUT" "CD .." "VECDUMP V$name.BIN")
-  names+=("$name")
+  lines+=("CD E" "..\\PLODER4 $name.PAT >$name.OUT" "CD .." "VECDUMP V${#names[@]}.BIN")
+  names+=("E/$name.OUT")
   expects+=("${2//@/$name}")
 }
 script_case '%patch 0 1\n%end\n' $'Error: @.PAT:1:1: First command must be %ext\n%patch 0 1\n^'
@@ -55,11 +55,13 @@ printf 'MZ12' >T/KEEN4.EXE
 mkdir D/KEEN4X.EXE
 cp "$STANDINS/KEEN4_14U.EXE" M/KEEN4.EXE
 printf '\x00\xf0' | dd of=M/KEEN4.EXE bs=1 seek=10 conv=notrunc 2>/dev/null  # 0F000h paragraphs
-start_case() {  # <folder> <arguments> <expected>
-  lines+=("CD $1" "..\\PLODER4 $2 >OUT.TXT" "CD .." "VECDUMP V$1.BIN")
-  names+=("$1") expects+=("$3")
+start_case() {  # <folder> <arguments> <expected> [output file]
+  local out=${4:-OUT.TXT}
+  lines+=("CD $1" "..\\PLODER4 $2 >$out" "CD .." "VECDUMP V${#names[@]}.BIN")
+  names+=("$1/$out") expects+=("$3")
 }
 start_case E 'NONE.PAT' 'Error: Can'"'"'t find script file NONE.PAT'
+start_case E '*.PAT' 'Error: Cannot open script file *.PAT' STAR.TXT  # found by the search, not opened
 start_case EMPTY '..\EMPTY' 'Error: Can'"'"'t find script file ..\EMPTY\PATCH.PAT'
 start_case N '..\OK.PAT' 'Error: Game executable matching KEEN4*.EXE not found'
 start_case B '..\OK.PAT' 'Error: KEEN4.EXE is not a valid EXE file'
@@ -74,12 +76,12 @@ rundos
 usage=$(dostext USAGE.OUT)
 [[ $usage == *$'\n\nUsage: PLODER4 {patchfile|patchdir} [game arguments]' ]] || fail "usage banner: $usage"
 [[ $(head -c 200 USAGE.OUT) == *$'\r\n'* ]] || fail "lines end in CR LF"
-cmp -s V00.BIN V01.BIN || fail "vectors changed by the usage banner"
+cmp -s VBEFORE.BIN VUSAGE.BIN || fail "vectors changed by the usage banner"
 for i in "${!names[@]}"; do
-  name=${names[$i]}
-  if [[ -f E/$name.OUT ]]; then out=E/$name.OUT; else out=$name/OUT.TXT; fi
-  check_eq "$name output" "${expects[$i]}" "$(dostext "$out")"
-  cmp -s V00.BIN V$name.BIN || fail "$name: vector table changed: $(cmp -l V00.BIN V$name.BIN | head -3 | tr '\n' ' ')"
+  out=${names[$i]}
+  check_eq "$out" "${expects[$i]}" "$(dostext "$out")"
+  vec=V$i.BIN
+  cmp -s VBEFORE.BIN $vec || fail "$out: vector table changed: $(cmp -l VBEFORE.BIN $vec 2>&1 | head -3 | tr "\n" " ")"
 done
 [[ ! -f E/IMAGE.BIN ]] || fail "the game ran"
 check_eq "exit code" "" "$(dostext RC.TXT)"

@@ -56,7 +56,8 @@ printf '%s\r\n' \
   '%version 1.4' \
   '%ckmhead.obj CKM.OBJ' \
   '%end' >MOD/PATCH.PAT
-printf '%%ext ck4\n%%patchfile 8200 DATA.BIN\n%%gamemaps MAPS.CK4\n%%end\n' >S/LOCAL.PAT
+# The loader's own opens are never redirected, even of a data file's name after its redirection.
+printf '%%ext ck4\n%%patchfile 8200 DATA.BIN\n%%gamemaps MAPS.CK4\n%%patchfile 8300 GAMEMAPS.CK4\n%%end\n' >S/LOCAL.PAT
 printf 'local-data' >S/DATA.BIN
 printf 'local-maps' >S/MAPS.CK4
 printf '%%ext ck4\n%%patch 8200 1\n%%abort\n%%end\n' >R/ABORT.PAT
@@ -107,7 +108,9 @@ check_eq "DS and ES are the prefix at the game's start" "0 0 0 0" "$(word U/REGS
 check_eq "dump" "01 02 00 60" "$(hexof MOD/DUMP.BIN)"
 
 check_eq "S output" "" "$(dostext S/OUT.TXT)"
-check_eq "S names from the current folder" "8200 $(hexstr local-data)" "$(imagediff "$STANDINS/IMAGE4_14.BIN" S/IMAGE.BIN)"
+check_eq "S names from the current folder" "8200 $(hexstr local-data)
+8300 $(hexstr orig-maps)" "$(imagediff "$STANDINS/IMAGE4_14.BIN" S/IMAGE.BIN)"
+check_eq "S empty command tail" "00 0d" "$(head -c 2 S/TAIL.BIN | od -An -tx1 | sed "s/^ //")"
 check_eq "S GAMEMAPS open" local-maps "$(cat S/MAPS.BIN)"
 check_eq "S EGAGRAPH default" orig-ega "$(cat S/EGA.BIN)"
 check_eq "S AUDIO default" orig-audio "$(cat S/AUD.BIN)"
