@@ -1,0 +1,232 @@
+// Forms and the application: modal results, the close box, OnCloseQuery, deferred release,
+// exceptions reaching the sink, the single-message step, window styles, and the test seams.
+#include "guitest.h"
+
+#include "extctrls.h"
+
+namespace {
+
+// A control that counts the WM_APP messages it is sent.
+class Counter : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Count = 0;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_APP)
+            ++Count;
+        TCustomControl::WndProc(m);
+    }
+};
+
+int RunModal(TForm* dialog, const std::function<void(TForm*)>& answer)
+{
+    SetModalHook(answer);
+    const int result = dialog->ShowModal();
+    SetModalHook(nullptr);
+    return result;
+}
+
+} // namespace
+
+using Forms = GuiTest;
+using Seams = GuiTest;
+
+TEST_F(Forms, ModalResultsAndTheCloseBox)
+{
+    struct Case {
+        const char* What;
+        std::function<void(TForm*)> Answer;
+        int Result;
+    };
+    const Case cases[] = {
+        {"OK", [](TForm* f) { f->SetModalResult(mrOk); }, 1},
+        {"Cancel", [](TForm* f) { f->SetModalResult(mrCancel); }, 2},
+        {"close box", [](TForm* f) { PostMessageA(f->Handle(), WM_CLOSE, 0, 0); }, 2},
+    };
+    for (const Case& c : cases) {
+        TForm dialog(nullptr);
+        dialog.BorderStyle = bsDialog;
+        dialog.Position = poScreenCenter;
+        bool disabledWhileModal = true;
+        EXPECT_EQ(RunModal(&dialog, [&](TForm* f) {
+                      disabledWhileModal = !IsWindowEnabled(Form->Handle());
+                      c.Answer(f);
+                  }),
+                  c.Result)
+            << c.What;
+        EXPECT_TRUE(disabledWhileModal) << "other windows are disabled during the loop";
+        EXPECT_TRUE(IsWindowEnabled(Form->Handle()));
+        EXPECT_FALSE(dialog.Visible());
+    }
+}
+
+TEST_F(Forms, CloseQueryMayVetoAndFreeIsDeferredUntilTheLoopReturned)
+{
+    int queries = 0;
+    bool destroyed = false;
+    auto* dialog = new TForm(nullptr);
+    dialog->OnCloseQuery = [&](TObject*, bool& canClose) {
+        // The first OK is refused (as the info-plane dialog does for bad numbers); the
+        // close box that follows is let through.
+        if (++queries == 1 && dialog->ModalResult() == mrOk) {
+            canClose = false;
+            PostMessageA(dialog->Handle(), WM_CLOSE, 0, 0);
+        }
+    };
+    dialog->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    dialog->OnDestroy = [&](TObject*) { destroyed = true; };
+    dialog->Tag = 42;
+    EXPECT_EQ(RunModal(dialog, [](TForm* f) { f->SetModalResult(mrOk); }), 2);
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(destroyed) << "the caller still reads the form after ShowModal";
+    EXPECT_EQ(dialog->Tag, 42);
+    Application->ProcessMessages();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(Forms, ExceptionsFromHandlersReachTheSinkOrTheDialogService)
+{
+    auto* c = new Counter(Form);
+    c->SetParent(Form);
+    c->SetBounds(0, 0, 50, 50);
+    c->OnMouseMove = [](TObject*, TShiftState, int, int) { throw EReadError("boom"); };
+    Send(c, WM_MOUSEMOVE, 0, Point(1, 1));
+    ASSERT_EQ(Errors, std::vector<std::string>{"boom"});
+    Errors.clear();
+
+    // Without a sink the application shows it in a box with its title.
+    SetExceptionSink(nullptr);
+    Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+    Send(c, WM_MOUSEMOVE, 0, Point(1, 1));
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "boom");
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Caption, Application->Title);
+    SetExceptionSink([this](const std::string& m) { Errors.push_back(m); });
+}
+
+TEST_F(Forms, SingleStepHandlesOneMessageAndProcessMessagesAllPending)
+{
+    auto* c = new Counter(Form);
+    c->SetParent(Form);
+    Application->ProcessMessages();
+    for (int i = 0; i < 3; ++i)
+        PostMessageA(c->Handle(), WM_APP, 0, 0);
+    Application->HandleMessage();
+    EXPECT_EQ(c->Count, 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(c->Count, 3);
+    int idle = 0;
+    Application->OnIdle = [&](TObject*) { ++idle; };
+    Application->HandleMessage();   // nothing pending: the idle work, without waiting
+    Application->OnIdle = nullptr;
+    EXPECT_EQ(idle, 1);
+}
+
+TEST_F(Forms, BorderStylesGiveTheirWindowStyles)
+{
+    struct Case {
+        TFormBorderStyle Border;
+        TFormStyle Style;
+        DWORD Has, HasNot, ExHas;
+    };
+    const Case cases[] = {
+        {bsSizeable, fsNormal, WS_CAPTION | WS_THICKFRAME, WS_POPUP, 0},
+        {bsDialog, fsNormal, WS_CAPTION, WS_THICKFRAME, WS_EX_DLGMODALFRAME},
+        {bsToolWindow, fsNormal, WS_CAPTION, WS_THICKFRAME, WS_EX_TOOLWINDOW},
+        {bsSizeToolWin, fsNormal, WS_CAPTION | WS_THICKFRAME, 0, WS_EX_TOOLWINDOW},
+        {bsNone, fsStayOnTop, WS_POPUP, WS_CAPTION | WS_THICKFRAME, WS_EX_TOPMOST},
+    };
+    for (const Case& c : cases) {
+        TForm f(nullptr);
+        f.BorderStyle = c.Border;
+        f.FormStyle = c.Style;
+        f.SetClientSize(120, 80);
+        const DWORD style = DWORD(GetWindowLongA(f.Handle(), GWL_STYLE));
+        const DWORD ex = DWORD(GetWindowLongA(f.Handle(), GWL_EXSTYLE));
+        EXPECT_EQ(style & c.Has, c.Has) << int(c.Border);
+        EXPECT_EQ(style & c.HasNot, 0u) << int(c.Border);
+        EXPECT_EQ(ex & c.ExHas, c.ExHas) << int(c.Border);
+        EXPECT_EQ(f.ClientWidth(), 120);
+        EXPECT_EQ(f.ClientHeight(), 80);
+    }
+}
+
+TEST_F(Seams, DialogServiceAnswersMessagesOfTheDocumentCode)
+{
+    Application->Initialize();   // routes the document code's message sink to the dialogs
+    Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+    NotifyUser("Level saved.");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    EXPECT_TRUE(AskUser("Overwrite?", "Export"));
+    Dialogs.Dialogs.QueueInputAnswer(false, "ignored");
+    EXPECT_EQ(InputBox("Category", "Name:", "old"), "old") << "Cancel gives the default";
+    Dialogs.Dialogs.QueueInputAnswer(true, "new");
+    EXPECT_EQ(InputBox("Category", "Name:", "old"), "new");
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 4u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "Level saved.");
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Caption, "Export");
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Flags & MB_YESNO, unsigned(MB_YESNO));
+
+    // A question nobody expected is answered with Cancel and recorded.
+    TScriptedDialogs other;
+    SetDialogService(&other);
+    ShowMessage("surprise");
+    SetDialogService(&Dialogs.Dialogs);
+    ASSERT_EQ(other.Unexpected.size(), 1u);
+    EXPECT_EQ(other.Unexpected[0].Text, "surprise");
+}
+
+TEST_F(Seams, KeyPreviewKeyStateClockTimersAndLookup)
+{
+    auto* c = new Counter(Form);
+    c->Name = "pnlInner";
+    c->SetParent(Form);
+    std::vector<std::pair<WORD, TShiftState>> seen;
+    c->OnKeyDown = [&](TObject*, WORD& key, TShiftState shift) { seen.emplace_back(key, shift); };
+    Form->KeyPreview = true;
+    Form->OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+        if (key == VK_F1)
+            key = 0;   // the form swallows it
+    };
+    SetKeyStateProvider([](int vk) -> SHORT { return vk == VK_CONTROL ? SHORT(0x8000) : 0; });
+    Send(c, WM_KEYDOWN, VK_F1);
+    Send(c, WM_KEYDOWN, VK_F2);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, VK_F2);
+    EXPECT_EQ(seen[0].second, TShiftState(ssCtrl));
+
+    SetClock([] { return DWORD(123456); });
+    EXPECT_EQ(TickCount(), 123456u);
+    SetClock(nullptr);
+
+    TTimer::ManualTimers = true;
+    auto* timer = new TTimer(Form);
+    timer->SetInterval(18);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    timer->Fire();
+    timer->SetEnabled(false);
+    timer->Fire();
+    EXPECT_EQ(ticks, 1);
+    TTimer::ManualTimers = false;
+
+    EXPECT_EQ(FindByPath("FRMTEST"), Form);
+    EXPECT_EQ(FindByPath("frmTest.pnlInner"), c);
+    EXPECT_EQ(FindByPath("frmTest.nothing"), nullptr);
+    EXPECT_EQ(FindByPath("frmOther"), nullptr);
+}
+
+TEST_F(Seams, CursorTableAndControlCursor)
+{
+    HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    Screen->SetCursors(1, cross);
+    EXPECT_EQ(Screen->Cursors(1), cross);
+    EXPECT_EQ(Screen->Cursors(99), LoadCursorA(nullptr, IDC_ARROW)) << "unknown numbers give the arrow";
+    auto* c = new Counter(Form);
+    c->SetParent(Form);
+    c->SetCursor(1);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(Send(c, WM_SETCURSOR, WPARAM(c->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(GetCursor(), cross);
+}
