@@ -1,0 +1,15 @@
+// Block images: the small picture by which the editor shows a block everywhere (block palette,
+// map cells, block editor, animation editor). White marks are drawn on a temporary off-screen
+// canvas, read back, given a transparent background with a thin dark border around the marks,
+// and made into a texture of the master context.
+#pragma once
+
+#include <cstdint>
+
+#include "blocks.h"
+#include "ogl2dwrapper.h"
+
+// A new tileWidth x tileHeight texture showing the block; the caller owns it. A master context
+// must exist. The canvas's context and pixel-format failures pass through (ETextError
+// "Bad format!" or ECodeError).
+TGLBitmap* RenderBlock(const TBlock* block, uint8_t tileWidth, uint8_t tileHeight);

@@ -1,0 +1,5 @@
+#include "master.h"
+
+namespace {
+::testing::Environment* const master = ::testing::AddGlobalTestEnvironment(new MasterContext);
+}
