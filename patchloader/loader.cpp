@@ -130,7 +130,7 @@ void LoaderStartup(const char* tail, unsigned n) {
   }
   Params.Get(1, Loader.ScriptName);
   Loader.ScriptName.Cut(79);
-  Params.Join(2, Params.Count(), Loader.GameArgs);
+  Params.JoinParams(2, Params.Count(), Loader.GameArgs);
   Loader.GameArgs.Cut(127);
 
   int kind = PathKind(Loader.ScriptName);

@@ -67,7 +67,7 @@ void TParams::Get(unsigned i, TString& out) const {
   for (unsigned k = 0; k < length_[i - 1]; ++k) out.Add(text_[start_[i - 1] + k]);
 }
 
-void TParams::Join(unsigned first, unsigned last, TString& out) const {
+void TParams::JoinParams(unsigned first, unsigned last, TString& out) const {
   out.Clear();
   if (first < 1) first = 1;
   if (last > count_) last = count_;

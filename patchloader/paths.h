@@ -29,7 +29,7 @@ public:
   // Parameter i (1-based) into out; empty beyond the last.
   void Get(unsigned i, TString& out) const;
   // Parameters first to min(last, Count()) joined with one blank; empty when fewer than first.
-  void Join(unsigned first, unsigned last, TString& out) const;
+  void JoinParams(unsigned first, unsigned last, TString& out) const;
 
 private:
   static constexpr unsigned MaxParams = 64;

@@ -226,7 +226,7 @@ extern "C" [[noreturn]] void RuntimeError() {
   SysExit();
 }
 
-extern "C" [[noreturn]] void LoaderDosMain(uint16_t psp) {
+extern "C" [[noreturn]] void LoaderEntry(uint16_t psp) {
   OwnPsp = psp;
   for (unsigned i = 0; i < 3; ++i) SystemVectors[i] = GetVector(RuntimeVectorNumbers[i]);
   TakeRuntimeVectors();

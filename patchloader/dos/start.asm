@@ -5,7 +5,7 @@
 ; cdecl in 16-bit mode, so it is called with "call dword" and returns with "o32 ret".
 bits 16
 
-extern LoaderDosMain, RedirectIndex, RedirectNames, RuntimeError
+extern LoaderEntry, RedirectIndex, RedirectNames, RuntimeError
 extern __stack_top, __hook_stack_top
 
 global _start, DosCall, OldInt21, RedirectArmed, OpenRedirector
@@ -25,7 +25,7 @@ _start:
         cld
         movzx   eax, bx
         push    eax
-        call    dword LoaderDosMain     ; never returns
+        call    dword LoaderEntry     ; never returns
 .hang:  hlt
         jmp     .hang
 

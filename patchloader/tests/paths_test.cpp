@@ -77,9 +77,9 @@ TEST(Paths, ParametersAreSplitAndJoined) {
   TString s;
   p.Get(1, s);
   EXPECT_STREQ(s.c_str(), "mod.pat");
-  p.Join(2, p.Count(), s);
+  p.JoinParams(2, p.Count(), s);
   EXPECT_STREQ(s.c_str(), "-nowait /x");
-  p.Join(4, 9, s);
+  p.JoinParams(4, 9, s);
   EXPECT_STREQ(s.c_str(), "");
   p.Get(4, s);
   EXPECT_STREQ(s.c_str(), "");

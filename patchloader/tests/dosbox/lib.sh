@@ -5,7 +5,7 @@ set -uo pipefail
 failures=0
 work=$(mktemp -d /tmp/ploder-dos.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-[[ -n ${DOSBOX:-} ]] || { echo "FAIL: dosbox is not installed"; exit 1; }
+[[ -x ${DOSBOX:-} ]] || { echo "FAIL: dosbox is not installed (run scripts/setup.sh)"; exit 1; }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check_eq() {  # what expected actual
