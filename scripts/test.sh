@@ -21,6 +21,9 @@ build_folder() {
 }
 
 mkdir -p build
+# One run at a time per checkout: runs share build/ and the Wine prefix.
+exec 9>build/.test.lock
+flock 9
 status=0
 for f in "${folders[@]}"; do
   echo "== build $f"
