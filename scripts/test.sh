@@ -48,7 +48,7 @@ trap cleanup EXIT
 
 # A virtual X server of our own; -displayfd tells which display it took.
 exec 3>"build/xvfb.display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >build/xvfb.log 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >build/xvfb.log 2>&1 9>&- &
 xvfb_pid=$!
 exec 3>&-
 for _ in $(seq 100); do [[ -s build/xvfb.display ]] && break; sleep 0.1; done
@@ -58,12 +58,12 @@ export DISPLAY=":$(head -n1 build/xvfb.display)"
 # A fresh 32-bit Wine prefix: no window manager, so Wine must not wait for one, and a crash
 # must end the test instead of opening a dialog.
 rm -rf "$WINEPREFIX"
-wineboot -i >build/wineboot.log 2>&1 || { echo "test: wineboot failed"; cat build/wineboot.log; exit 1; }
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+wineboot -i >build/wineboot.log 2>&1 9>&- || { echo "test: wineboot failed"; cat build/wineboot.log; exit 1; }
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
 # One hidden program kept running spares every test process Wine's start of its desktop.
 if [[ -f build/win32/tests/keepalive.exe ]]; then
-  wine build/win32/tests/keepalive.exe >/dev/null 2>&1 &
+  wine build/win32/tests/keepalive.exe >/dev/null 2>&1 9>&- &
   keepalive_pid=$!
 fi
 
@@ -72,7 +72,7 @@ failed=0
 for f in "${folders[@]}"; do
   echo "== test $f"
   log="build/$f.ctest.log"
-  ctest --test-dir "build/$f" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" 2>&1 | tee "$log"
+  ctest --test-dir "build/$f" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" 2>&1 9>&- | tee "$log"
   rc=${PIPESTATUS[0]}
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
   if [[ -n $line ]]; then
