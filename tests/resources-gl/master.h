@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 class MasterContext : public ::testing::Environment {
@@ -14,14 +15,10 @@ public:
     void SetUp() override
     {
         InitOGL();
-        Master = new TGLCanvas(16, 16, true);
+        Master.emplace(16, 16, true);
     }
-    void TearDown() override
-    {
-        delete Master;
-        Master = nullptr;
-    }
-    static inline TGLCanvas* Master = nullptr;
+    void TearDown() override { Master.reset(); }
+    static inline std::optional<TGLCanvas> Master;
 };
 
 // The texture's pixels (R, G, B, A, rows as handed in), read with the master current.

@@ -207,8 +207,9 @@ TEST(BlockMarks, AlphaShowsMarksAndTheirSideBorderOnly)
         SetBlockAlpha(kp.data(), 16, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)
-                if (kind == bkBlocksLeft ? x >= 5 : x <= 10)
+                if (kind == bkBlocksLeft ? x >= 5 : x <= 10) {
                     EXPECT_EQ(kp[size_t((y * 16 + x) * 4 + 3)], 0) << int(kind) << ": " << x << "," << y;
+                }
     }
 }
 
