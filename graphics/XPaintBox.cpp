@@ -57,11 +57,20 @@ HWND TXControlScrollBar::GetHandle()
     return Owner->Handle();
 }
 
+// The window's bar is touched only once the window exists; CreateWnd pushes the whole state
+// then (a bar set up before its control has a parent must not make a window of its own).
+static bool HasWindow(TXCustomPaintBox* owner)
+{
+    return owner->HandleAllocated();
+}
+
 void TXControlScrollBar::SetVisible(bool visible)
 {
     if (visible == Visible)
         return;
     Visible = visible;
+    if (!HasWindow(Owner))
+        return;
     ShowScrollBar(GetHandle(), Kind, visible);
     if (visible)
         SetInfo();
@@ -73,7 +82,8 @@ void TXControlScrollBar::SetEnabled(bool enabled)
         return;
     Enabled = enabled;
     const bool on = enabled && (Owner->Enabled() || Owner->Designing());
-    EnableScrollBar(GetHandle(), Kind, on ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    if (HasWindow(Owner))
+        EnableScrollBar(GetHandle(), Kind, on ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
 
 void TXControlScrollBar::setPositionInvalidate(int pos, bool invalidate)
@@ -127,7 +137,8 @@ void TXControlScrollBar::SetInfo()
     si.nMax = Visible ? std::max(ThumbUnits - 1, 0) + MaxPosUnits : 0;
     si.nPage = UINT(std::max<int>(ThumbUnits, 0));
     si.nPos = PosUnits;
-    SetScrollInfo(GetHandle(), Kind, &si, TRUE);
+    if (HasWindow(Owner))
+        SetScrollInfo(GetHandle(), Kind, &si, TRUE);
 }
 
 void TXControlScrollBar::Resize()
@@ -179,6 +190,17 @@ void TXCustomPaintBox::CreateParams(TCreateParams& params)
     }
 }
 
+void TXCustomPaintBox::CreateWnd()
+{
+    TCustomControl::CreateWnd();
+    for (TXControlScrollBar* bar : {VertScrollBar, HorzScrollBar}) {
+        ShowScrollBar(FHandle, bar->Kind, bar->Visible);
+        bar->Resize();
+        const bool on = bar->Enabled && FEnabled;
+        EnableScrollBar(FHandle, bar->Kind, on ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
+    }
+}
+
 void TXCustomPaintBox::Paint()
 {
     if (OnPaint)
@@ -199,7 +221,7 @@ void TXCustomPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, 
 
 void TXCustomPaintBox::SetEnabled(bool enabled)
 {
-    if (!Designing()) {
+    if (!Designing() && HandleAllocated()) {
         HWND wnd = Handle();
         EnableScrollBar(wnd, SB_VERT, enabled && VertScrollBar->Enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
         EnableScrollBar(wnd, SB_HORZ, enabled && HorzScrollBar->Enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);

@@ -103,6 +103,8 @@ public:
     void HandleMessageWait();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Clears the terminated state, for a test that runs the loop again after it ended.
+    void Restart() { FTerminated = false; }
     // Call from a catch block: the exception being handled goes to the exception sink, or is
     // shown by ShowException.
     void HandleException();

@@ -230,3 +230,26 @@ TEST_F(Seams, CursorTableAndControlCursor)
     EXPECT_EQ(Send(c, WM_SETCURSOR, WPARAM(c->Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
     EXPECT_EQ(GetCursor(), cross);
 }
+
+TEST_F(Forms, ClosingTheMainFormEndsRun)
+{
+    TForm* main = nullptr;
+    Application->CreateForm(main);   // the first form made becomes the main form
+    ASSERT_EQ(Application->MainForm, main);
+    bool created = false;
+    main->OnCreate = [&](TObject*) { created = true; };
+    main->DoCreate();
+    EXPECT_TRUE(created);
+    main->SetBounds(50, 50, 200, 100);
+    bool shown = false;
+    main->OnShow = [&](TObject*) {
+        shown = true;
+        PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    };
+    Application->Run();   // returns once the close ended the application
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(Application->Terminated());
+    Application->Restart();
+    delete main;
+    EXPECT_EQ(Application->MainForm, nullptr);
+}

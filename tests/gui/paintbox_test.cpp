@@ -164,3 +164,21 @@ TEST_F(PaintBoxMouse, MovingOffWithNoButtonLeavesAndButtonUpsNeverReachTheBase)
     EXPECT_EQ(leaves, 1);
     EXPECT_FALSE(Box->Inside);
 }
+
+TEST_F(ScrollBar, BarsSetUpBeforeTheWindowExistsReachItWhenItIsMade)
+{
+    auto* box = new TXPaintBox(Form);
+    box->VertScrollBar->SetRange(5000);
+    box->VertScrollBar->SetThumbSize(100);
+    box->SetEnabled(false);
+    EXPECT_FALSE(box->HandleAllocated()) << "no window of its own before it has a parent";
+    box->SetParent(Form);
+    box->SetBounds(0, 0, 120, 100);
+    SCROLLINFO si = {sizeof si, SIF_ALL};
+    ASSERT_TRUE(GetScrollInfo(box->Handle(), SB_VERT, &si));
+    EXPECT_EQ(si.nPage, 100u);
+    EXPECT_EQ(si.nMax, 99 + box->VertScrollBar->MaxPosUnits);
+    EXPECT_EQ(box->VertScrollBar->MaxPos, 5000 - box->ClientHeight());
+    EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_CHILD);
+    EXPECT_FALSE(IsWindowEnabled(box->Handle()));
+}
