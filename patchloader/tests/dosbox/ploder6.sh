@@ -8,7 +8,7 @@ cp "$PLODER_BIN/PLODER6.EXE" .
 cp "$STANDINS/vecdump.COM" VECDUMP.COM
 printf '%s\n' '%ext ck6' '%version 1.0' '%level.name 1 One-ten' '%version 1.4' \
   '%level.name 1 One-fourteen' '%version all' '%level.entry 11 Entry eleven' \
-  '%maphead MH.BIN' '%egadict ED.BIN' '%gamemaps MAPS.CK6' '%end' >P6.PAT
+  '%maphead MH.BIN' '%egadict ED.BIN' '%gamemaps MAPS.CK6' '%audio NOSUCH.CK6' '%end' >P6.PAT
 printf 'MAPH' >MH.BIN
 printf 'EDCT' >ED.BIN
 printf 'maps-six' >MAPS.CK6
@@ -41,6 +41,7 @@ for d in 10U 10P 14U 14P; do
   check_eq "$d patched image" "$expected" "$(imagediff "$STANDINS/IMAGE6_${d:0:2}.BIN" $d/IMAGE.BIN)"
   check_eq "$d GAMEMAPS open" maps-six "$(cat $d/MAPS.BIN)"
   check_eq "$d EGAGRAPH open" ega-six "$(cat $d/EGA.BIN)"
+  check_eq "$d failed redirected open: carry and DOS error 2" "46 41 49 4c 02 00" "$(hexof $d/AUD.BIN)"
   cmp -s V0.BIN V$d.BIN || fail "$d: vector table changed"
 done
 cmp -s <(imagediff "$STANDINS/IMAGE6_14.BIN" 14U/IMAGE.BIN) <(imagediff "$STANDINS/IMAGE6_14.BIN" 14P/IMAGE.BIN) \
