@@ -3,8 +3,11 @@
 # The test ends with `finish`, which fails when any check failed.
 set -uo pipefail
 failures=0
-work=$(mktemp -d /tmp/ploder-dos.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# The test's own folder; its subfolder c is drive C of DOSBox, whose settings and log lie beside.
+root=$(mktemp -d /tmp/ploder-dos.XXXXXX)
+work=$root/c
+mkdir "$work"
+trap 'rm -rf "$root"' EXIT
 [[ -x ${DOSBOX:-} ]] || { echo "FAIL: dosbox is not installed (run scripts/setup.sh)"; exit 1; }
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
