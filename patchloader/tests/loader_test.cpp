@@ -266,3 +266,48 @@ TEST_F(Loader, NamesInTheScriptAreTakenFromItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Loader, ExeImageSizeReadsTheHeader) {
+  auto header = [](uint16_t last, uint16_t pages, uint16_t paras, const char* magic = "MZ") {
+    std::string h(32, '\0');
+    h[0] = magic[0], h[1] = magic[1];
+    h[2] = char(last & 0xFF), h[3] = char(last >> 8);
+    h[4] = char(pages & 0xFF), h[5] = char(pages >> 8);
+    h[8] = char(paras & 0xFF), h[9] = char(paras >> 8);
+    return h;
+  };
+  struct Case {
+    std::string file;
+    int32_t size;
+    uint8_t err;
+  } cases[] = {
+      {header(100, 300, 32), 299 * 512 + 100 - 32 * 16, EeNone},
+      {header(0, 300, 32), 299 * 512 - 32 * 16, EeNone},  // a full last page counts as 0
+      {header(0, 10, 0x1001), 9 * 512 - 16, EeNone},      // the header bytes taken in 16 bits
+      {header(100, 300, 32, "ZM"), 0, EeNotExe},
+      {"MZ" + std::string(20, '\0'), 0, EeRead},
+  };
+  TString name;
+  name.Assign("GAME.EXE");
+  for (const Case& c : cases) {
+    folder_.Write("GAME.EXE", c.file);
+    EXPECT_EQ(ExeImageSize(name), c.size);
+    EXPECT_EQ(ExeErr, c.err);
+  }
+  name.Assign("NONE.EXE");
+  ExeImageSize(name);
+  EXPECT_EQ(ExeErr, EeNotFound);
+  EXPECT_FALSE(IsLzexePacked(name));
+  name.Assign("GAME.EXE");
+  std::string packed = header(100, 300, 2);
+  packed.replace(28, 4, "LZ91");
+  folder_.Write("GAME.EXE", packed);
+  EXPECT_TRUE(IsLzexePacked(name));
+  packed.replace(28, 4, "LZ90");
+  folder_.Write("GAME.EXE", packed);
+  EXPECT_FALSE(IsLzexePacked(name));
+}
+
+}  // namespace
