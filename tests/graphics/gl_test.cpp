@@ -51,7 +51,7 @@ struct Feedback {
     std::vector<std::vector<int>> Primitives;
 };
 
-Feedback Capture(void (*draw)(), int height = 100)
+Feedback Capture(void (*draw)())
 {
     std::vector<GLfloat> buffer(4096);
     glFeedbackBuffer(GLsizei(buffer.size()), GL_2D, buffer.data());
@@ -78,7 +78,6 @@ Feedback Capture(void (*draw)(), int height = 100)
         }
         f.Primitives.push_back(v);
     }
-    (void)height;
     return f;
 }
 
@@ -321,4 +320,32 @@ TEST_F(GL, SharedCanvasDrawsTheMastersTextures)
         EXPECT_EQ(at(6, 6), 0);
         EXPECT_EQ(at(1, 1), 0);
     }
+}
+
+TEST_F(GL, ModulateChangesTheEnvironmentOnlyWhenTheModeChangesAndBadFormatsAreRefused)
+{
+    TGLCanvas canvas(4, 4, false);
+    GLint mode = 0;
+    canvas.SetModulate(true);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODULATE);
+    // Changed behind the surface's back: a second SetModulate(true) must not touch it.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    canvas.SetModulate(true);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    EXPECT_EQ(mode, GL_REPLACE);
+    canvas.SetModulate(false);
+    EXPECT_FALSE(canvas.Modulate);
+
+    // A device context with no pixel formats at all.
+    HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    std::string error;
+    try {
+        CreateContext(metafile, true, false);
+    } catch (const ETextError& e) {
+        error = e.Message;
+    }
+    DeleteEnhMetaFile(CloseEnhMetaFile(metafile));
+    EXPECT_EQ(error, "Bad format!");
+    EXPECT_EQ(MasterRC, nullptr) << "nothing was made";
 }

@@ -93,3 +93,24 @@ TEST_F(Render, ResizeFollowsThePaintBox)
     Boxes[0]->OnResize = nullptr;
     delete r;
 }
+
+TEST_F(Render, DirectPathDrawsIntoTheWindowsOwnContext)
+{
+    // The path a view takes on Windows: a double-buffered context on the control's window,
+    // read back before the buffers are swapped (afterwards the front buffer reads as zeros).
+    const bool offscreen = OffscreenViews();
+    SetOffscreenViews(false);
+    auto* box = new TXPaintBox(Form);
+    box->SetParent(Form);
+    box->SetBounds(0, 100, 64, 48);
+    auto* r = new TGLRender(box, false);
+    SetOffscreenViews(offscreen);
+    EXPECT_EQ(WindowFromDC(r->DC), box->Handle());
+    r->SetColor(MakeColor(1, 0, 1));
+    r->FillRect(0, 0, 1, 1);
+    const std::vector<uint8_t> got = ReadBack(*r);
+    const size_t topLeft = size_t(r->Height - 1) * size_t(r->Width) * 4;
+    EXPECT_EQ((std::vector<int>{got[topLeft], got[topLeft + 1], got[topLeft + 2]}), (std::vector<int>{255, 0, 255}));
+    r->Flush();
+    delete r;
+}
