@@ -126,8 +126,16 @@ void TControl::SetParent(TWinControl* parent)
 {
     if (parent == FParent)
         return;
+    // A window moved between two parents that have windows keeps its own, so that what lives
+    // on it (an OpenGL view's device context) stays valid, as when a palette is floated.
+    auto* self = dynamic_cast<TWinControl*>(this);
+    const bool keep = self && self->FHandle && parent && parent->HandleAllocated();
     if (FParent)
-        FParent->RemoveControl(this);
+        FParent->RemoveControl(this, keep);
+    if (keep) {
+        ::SetParent(self->FHandle, parent->FHandle);
+        SetWindowPos(self->FHandle, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     if (parent)
         parent->InsertControl(this);
 }
@@ -255,6 +263,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    if (TForm* form = GetParentForm(this))
+        if (static_cast<TWinControl*>(form) != this && form->ActiveControl() == this)
+            form->FocusChanged(nullptr);
     while (!FControls.empty())
         delete FControls.back();   // its destructor removes it from the list
     if (FHandle)
@@ -389,12 +400,15 @@ void TWinControl::InsertControl(TControl* control)
     Realign();
 }
 
-void TWinControl::RemoveControl(TControl* control)
+void TWinControl::RemoveControl(TControl* control, bool keepWindow)
 {
+    if (TForm* form = GetParentForm(this))
+        if (form->ActiveControl() == control)
+            form->FocusChanged(nullptr);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (auto* w = dynamic_cast<TWinControl*>(control))
-        if (w->FHandle)
+        if (w->FHandle && !keepWindow)
             w->DestroyWnd();
     Realign();
 }

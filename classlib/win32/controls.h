@@ -224,7 +224,8 @@ public:
     int ControlCount() const { return int(FControls.size()); }
     TControl* Controls(int i) const { return FControls.at(size_t(i)); }
     void InsertControl(TControl* control);
-    void RemoveControl(TControl* control);
+    // Destroys the control's window unless keepWindow (a move to a parent that has one).
+    void RemoveControl(TControl* control, bool keepWindow = false);
     // Lays out the children by their Align and Anchors.
     void Realign();
     virtual void AlignControls(RECT& rect);

@@ -114,3 +114,26 @@ TEST_F(Render, DirectPathDrawsIntoTheWindowsOwnContext)
     r->Flush();
     delete r;
 }
+
+TEST_F(Render, AViewMovedToAnotherFormKeepsItsWindowAndDraws)
+{
+    // As the brush palette floats into its tool window and docks back.
+    auto* r = new TGLRender(Boxes[0], true);
+    const HWND before = Boxes[0]->Handle();
+    TForm floating(nullptr);
+    floating.BorderStyle = bsToolWindow;
+    floating.SetBounds(600, 100, 200, 200);
+    floating.Show();
+    Boxes[0]->SetParent(&floating);
+    EXPECT_EQ(Boxes[0]->Handle(), before);
+    EXPECT_EQ(GetParent(before), floating.Handle());
+    r->SetColor(MakeColor(0, 1, 1));
+    r->FillRect(0, 0, 2, 2);
+    const std::vector<uint8_t> got = ReadBack(*r);
+    const size_t topLeft = size_t(r->Height - 1) * size_t(r->Width) * 4;
+    EXPECT_EQ((std::vector<int>{got[topLeft], got[topLeft + 1], got[topLeft + 2]}), (std::vector<int>{0, 255, 255}));
+    r->Flush();
+    Boxes[0]->SetParent(Form);
+    EXPECT_EQ(GetParent(before), Form->Handle());
+    delete r;
+}
