@@ -15,6 +15,8 @@ constexpr int NearCost = 3;
 constexpr int FarCost = 4;
 // The deepest walk of the far search's tree for one position (see FindMatches).
 constexpr int MaxDepth = 1024;
+// How many words of each position the far search's tree orders them by (see FindMatches).
+constexpr int TreeLen = 32;
 // A match carried over from the position before that is at least this long is mostly taken as
 // it is, without a search (see FindMatches).
 constexpr int NiceLen = 16;
@@ -72,7 +74,12 @@ inline int Extend(const uint16_t* p, const uint16_t* q, int start, int maxLen)
 //   binary-tree match finder). Inserting the position walks from the root toward its place in
 //   that order, re-rooting the tree at the new position as it goes, and the longest earlier
 //   match lies on that walk; it costs about the depth of the tree, however many positions share
-//   the first two words. MaxDepth only bounds input built to make the tree a list.
+//   the first two words. The tree orders positions by their first TreeLen words only, and a
+//   newer position that agrees with an older one that far takes its place, which keeps the
+//   walks short inside long repeats; the match found is the longest whenever it is shorter than
+//   TreeLen. Where a greedy packer would start a token and the match reaches TreeLen, every
+//   earlier position with the same first words is tried as well. MaxDepth only bounds input
+//   built to make the tree a list.
 // So at every position where a greedy packer would start a token both matches are the longest
 // there are, and the greedy packing is among those the cheapest packing is chosen from.
 void FindMatches(const uint16_t* w, int n, Match* m)
@@ -113,6 +120,7 @@ void FindMatches(const uint16_t* w, int n, Match* m)
         }
 
         int bestFar = 0;
+        const int treeLen = maxLen < TreeLen ? maxLen : TreeLen;
         int32_t* smaller = &tree[size_t(i) * 2];      // where the next smaller node hangs
         int32_t* greater = &tree[size_t(i) * 2 + 1];  // where the next greater node hangs
         int lenSmaller = 0, lenGreater = 0;
@@ -123,12 +131,12 @@ void FindMatches(const uint16_t* w, int n, Match* m)
                 break;
             }
             const uint16_t* p = w + j;
-            const int len = Extend(p, cur, lenSmaller < lenGreater ? lenSmaller : lenGreater, maxLen);
+            const int len = Extend(p, cur, lenSmaller < lenGreater ? lenSmaller : lenGreater, treeLen);
             if (len > bestFar && j < FarReach) {
-                bestFar = len;
+                bestFar = len == treeLen ? Extend(p, cur, len, maxLen) : len;
                 mi.FarPos = uint16_t(j);
             }
-            if (len == maxLen) {
+            if (len == treeLen) {
                 // Equal as far as can be told: j's subtrees become the new position's.
                 *smaller = tree[size_t(j) * 2];
                 *greater = tree[size_t(j) * 2 + 1];
@@ -148,6 +156,24 @@ void FindMatches(const uint16_t* w, int n, Match* m)
         }
         if (j < 0)
             *smaller = *greater = -1;
+        if (greedyStop && bestFar >= treeLen && bestFar < maxLen && bestNear < maxLen) {
+            // The tree orders only the first TreeLen words: a longer match may have been
+            // represented by a newer position that agrees as far as that. Search all.
+            for (int j = head[h]; j >= 0; j = chain[j]) {
+                if (j >= FarReach)
+                    continue;
+                const uint16_t* p = w + j;
+                if (p[bestFar] != cur[bestFar] || p[0] != cur[0] || p[1] != cur[1])
+                    continue;
+                const int len = Extend(p, cur, 2, maxLen);
+                if (len > bestFar) {
+                    bestFar = len;
+                    mi.FarPos = uint16_t(j);
+                    if (len == maxLen)
+                        break;
+                }
+            }
+        }
         if (bestFar >= 2)
             mi.FarLen = uint8_t(bestFar);
         if (mi.NearLen > mi.FarLen && i - mi.NearDist < FarReach) {   // a tree walk cut short

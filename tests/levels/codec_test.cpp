@@ -137,6 +137,17 @@ TEST(Carmack, PacksToTheFormatAndBeatsGreedy)
     for (size_t i = 0; i < noisy.size(); ++i)
         noisy[i] = rng() % 4 == 0 ? uint16_t(rng()) : uint16_t(i % 3);
     inputs.push_back({"noisy pattern", noisy});
+    // A block seen in full far back, then a newer copy of only its first 40 words: the longest
+    // match of its third appearance is the old one.
+    Words block(300), tied;
+    for (auto& w : block)
+        w = uint16_t(rng());
+    for (int k = 0; k < 3; ++k) {
+        tied.insert(tied.end(), block.begin(), k == 1 ? block.begin() + 40 : block.end());
+        for (int j = 0; j < 700; ++j)
+            tied.push_back(uint16_t(rng()));
+    }
+    inputs.push_back({"tied far candidates", tied});
     inputs.push_back({"background 64x48", LevelPlane(64, 48, 0, 1)});
     inputs.push_back({"foreground 64x48", LevelPlane(64, 48, 1, 2)});
     inputs.push_back({"info 64x48", LevelPlane(64, 48, 2, 3)});
