@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "undolist.h"
 
@@ -11,27 +12,6 @@ template <class T>
 T* NewPlane(uint16_t width, uint16_t height)
 {
     return new T[size_t(width) * height]();
-}
-
-// Index of the backup's tile record of (layer, x, y), or -1.
-int FindTileIndex(const TTileChangeList& b, uint8_t layer, uint16_t x, uint16_t y)
-{
-    for (int i = 0; i < b.Count(); ++i) {
-        const TTileChange* t = b.GetTile(i);
-        if (t->Layer == layer && t->CellX == x && t->CellY == y)
-            return i;
-    }
-    return -1;
-}
-
-int FindActionIndex(const TTileChangeList& b, uint16_t x, uint16_t y)
-{
-    for (int i = 0; i < b.Count(); ++i) {
-        const TActionPlace* a = b.GetAction(i);
-        if (a->CellX == x && a->CellY == y)
-            return i;
-    }
-    return -1;
 }
 
 void RecordTile(uint8_t plane, uint16_t x, uint16_t y, uint16_t oldValue, uint16_t newValue)
@@ -126,7 +106,7 @@ void TMap::SetPreviewedCell(uint8_t layer, uint16_t x, uint16_t y, uint16_t v)
         store(v);
         return;
     }
-    const int e = FindTileIndex(*Preview, layer, x, y);
+    const int e = Preview->IndexOfTile(layer, x, y);
     if (e >= 0) {
         if (v == 0) {
             v = Preview->GetTile(e)->Tile;
@@ -175,7 +155,7 @@ void TMap::SetActionPlace(uint16_t x, uint16_t y, uint16_t a, uint16_t g)
         if (a == 0 && !p)
             return;
     } else {
-        const int e = FindActionIndex(*Preview, x, y);
+        const int e = Preview->IndexOfAction(x, y);
         if (e >= 0) {
             if (a == 0) {
                 a = Preview->GetAction(e)->Activation;
@@ -286,24 +266,37 @@ void TMap::ApplyChangeList(TTileChangeList* list)
     if (!list)
         return;
     TTileChangeList* backup = new TTileChangeList(list->HoldsTiles);
+    // A list read from a damaged file may name a cell twice: the backup keeps the first saved
+    // value only (one record per cell), so that ending the preview restores the value from
+    // before it.
+    std::unordered_set<uint64_t> saved;
+    auto firstTime = [&](uint8_t layer, uint16_t x, uint16_t y) {
+        return saved.insert(uint64_t(layer) << 32 | uint32_t(x) << 16 | y).second;
+    };
     for (int i = 0; i < list->Count(); ++i) {
         if (list->HoldsTiles) {
             const TTileChange* r = list->GetTile(i);
+            const bool first = firstTime(r->Layer, r->CellX, r->CellY);
             if (r->Layer == 3) {
-                backup->AddTile(3, r->CellX, r->CellY, GetBlock(r->CellX, r->CellY));
+                if (first)
+                    backup->AddTile(3, r->CellX, r->CellY, GetBlock(r->CellX, r->CellY));
                 SetBlock(r->CellX, r->CellY, r->Tile);
             } else {
-                backup->AddTile(r->Layer, r->CellX, r->CellY, GetTile(r->Layer, r->CellX, r->CellY));
+                if (first)
+                    backup->AddTile(r->Layer, r->CellX, r->CellY, GetTile(r->Layer, r->CellX, r->CellY));
                 SetTile(r->Layer, r->CellX, r->CellY, r->Tile);
             }
         } else {
             const TActionPlace* r = list->GetAction(i);
+            const bool first = firstTime(0, r->CellX, r->CellY);
             if (TActionPlace* p = FindActionPlace(r->CellX, r->CellY)) {
-                backup->AddAction(r->CellX, r->CellY, p->Activation, p->Group);
+                if (first)
+                    backup->AddAction(r->CellX, r->CellY, p->Activation, p->Group);
                 p->Activation = r->Activation;
                 p->Group = r->Group;
             } else {
-                backup->AddAction(r->CellX, r->CellY, 0, 0);
+                if (first)
+                    backup->AddAction(r->CellX, r->CellY, 0, 0);
                 Places->Add(r->CellX, r->CellY, r->Activation, r->Group);
             }
         }

@@ -54,7 +54,8 @@ public:
     void Clear();
     // Starts a preview of list (its values go onto the map, the former ones into the backup),
     // or with null ends the active one (the former values come back). The list stays the
-    // caller's. Starting one while another is active ends the active one first.
+    // caller's. Starting one while another is active ends the active one first. A cell that the
+    // list names twice is saved once, with its value from before the preview.
     void ApplyChangeList(TTileChangeList* list);
     // True when the cell is in the preview backup (on any of the layers 0..3 for tiles).
     bool IsPreviewed(uint16_t x, uint16_t y) const;

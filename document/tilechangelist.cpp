@@ -74,26 +74,27 @@ TTileChangeList::~TTileChangeList()
     TTileChangeList::Clear();
 }
 
-void TTileChangeList::Clear()
-{
-    // Frees every record, then empties the list in one go: a preview backup of a large fill
-    // holds hundreds of thousands of records.
-    for (int i = 0; i < Count(); ++i) {
-        if (HoldsTiles)
-            delete static_cast<TTileChange*>(TList::Get(i));
-        else
-            delete static_cast<TActionPlace*>(TList::Get(i));
-    }
-    TList::Clear();
-}
-
-void TTileChangeList::DeleteItem(int i)
+void TTileChangeList::FreeRecord(int i)
 {
     void* item = TList::Get(i);
     if (HoldsTiles)
         delete static_cast<TTileChange*>(item);
     else
         delete static_cast<TActionPlace*>(item);
+}
+
+void TTileChangeList::Clear()
+{
+    // Frees every record, then empties the list in one go: a preview backup of a large fill
+    // holds hundreds of thousands of records.
+    for (int i = 0; i < Count(); ++i)
+        FreeRecord(i);
+    TList::Clear();
+}
+
+void TTileChangeList::DeleteItem(int i)
+{
+    FreeRecord(i);
     TList::Delete(i);
 }
 
@@ -104,16 +105,22 @@ TTileChange* TTileChangeList::GetTile(int i) const
     return static_cast<TTileChange*>(TList::Get(i));
 }
 
-TTileChange* TTileChangeList::FindTile(uint8_t layer, uint16_t x, uint16_t y) const
+int TTileChangeList::IndexOfTile(uint8_t layer, uint16_t x, uint16_t y) const
 {
     if (!HoldsTiles)
         NotTiles();
     for (int i = 0; i < Count(); ++i) {
-        TTileChange* t = static_cast<TTileChange*>(TList::Get(i));
+        const TTileChange* t = static_cast<TTileChange*>(TList::Get(i));
         if (t->Layer == layer && t->CellX == x && t->CellY == y)
-            return t;
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+TTileChange* TTileChangeList::FindTile(uint8_t layer, uint16_t x, uint16_t y) const
+{
+    const int i = IndexOfTile(layer, x, y);
+    return i < 0 ? nullptr : static_cast<TTileChange*>(TList::Get(i));
 }
 
 void TTileChangeList::AddTile(uint8_t layer, uint16_t x, uint16_t y, uint16_t tile)
@@ -130,16 +137,22 @@ TActionPlace* TTileChangeList::GetAction(int i) const
     return static_cast<TActionPlace*>(TList::Get(i));
 }
 
-TActionPlace* TTileChangeList::FindAction(uint16_t x, uint16_t y) const
+int TTileChangeList::IndexOfAction(uint16_t x, uint16_t y) const
 {
     if (HoldsTiles)
         NotActions();
     for (int i = 0; i < Count(); ++i) {
-        TActionPlace* a = static_cast<TActionPlace*>(TList::Get(i));
+        const TActionPlace* a = static_cast<TActionPlace*>(TList::Get(i));
         if (a->CellX == x && a->CellY == y)
-            return a;
+            return i;
     }
-    return nullptr;
+    return -1;
+}
+
+TActionPlace* TTileChangeList::FindAction(uint16_t x, uint16_t y) const
+{
+    const int i = IndexOfAction(x, y);
+    return i < 0 ? nullptr : static_cast<TActionPlace*>(TList::Get(i));
 }
 
 void TTileChangeList::AddAction(uint16_t x, uint16_t y, TActivation activation, uint16_t group)

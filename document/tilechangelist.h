@@ -65,12 +65,14 @@ public:
     // list of actions, before the index is tested.
     TTileChange* GetTile(int i) const;
     TTileChange* FindTile(uint8_t layer, uint16_t x, uint16_t y) const;   // first match or null
+    int IndexOfTile(uint8_t layer, uint16_t x, uint16_t y) const;        // its index, or -1
     void AddTile(uint8_t layer, uint16_t x, uint16_t y, uint16_t tile);
 
     // The action operations raise Exception "List contains tiles not actions! Bad access!" on a
     // list of tiles.
     TActionPlace* GetAction(int i) const;
     TActionPlace* FindAction(uint16_t x, uint16_t y) const;               // first match or null
+    int IndexOfAction(uint16_t x, uint16_t y) const;                      // its index, or -1
     void AddAction(uint16_t x, uint16_t y, TActivation activation, uint16_t group);
 
     // Writes the change-list chunk; EWriteError when the stream refuses.
@@ -80,6 +82,10 @@ public:
     void Load(FILE* f, bool holdsTiles);
 
     bool HoldsTiles;
+
+private:
+    // Frees the record of entry i as the type of the list's kind; the entry stays.
+    void FreeRecord(int i);
 };
 
 // The actions placed on a map's cells; entries numbered from 0, records owned.

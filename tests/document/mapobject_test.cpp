@@ -229,6 +229,43 @@ TEST_F(MapTest, ActionPlacesWithoutAPreview)
     EXPECT_EQ(LastPlace(), (V{1, 1, actPogo, 2, 0, 0}));
 }
 
+// A list from a damaged file may name one cell twice; the backup still keeps one record per
+// cell, the value from before the preview, so that ending or erasing restores that value.
+TEST_F(MapTest, ListNamingACellTwiceStillEndsWithTheCellAsBefore)
+{
+    TMap m(3, 3);
+    m.SetTile(0, 1, 1, 3);
+    m.SetBlock(2, 2, 4);
+    TTileChangeList tiles(true);
+    for (uint16_t v : {5, 6}) {
+        tiles.AddTile(0, 1, 1, v);
+        tiles.AddTile(3, 2, 2, v);
+    }
+    const V before = Snapshot(m);
+    m.ApplyChangeList(&tiles);
+    EXPECT_EQ(m.GetTile(0, 1, 1), 6);
+    EXPECT_EQ(m.Preview->Count(), 2);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+
+    m.ApplyChangeList(&tiles);
+    m.SetTile(0, 1, 1, 0);   // erasing a previewed cell brings its saved value back
+    EXPECT_EQ(m.GetTile(0, 1, 1), 3);
+    EXPECT_FALSE(m.IsPreviewed(1, 1));
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+
+    Reopen(ukActionPlace);
+    TTileChangeList actions(false);
+    actions.AddAction(1, 2, actShot, 1);
+    actions.AddAction(1, 2, actRedGem, 2);
+    m.ApplyChangeList(&actions);
+    EXPECT_EQ(m.FindActionPlace(1, 2)->Activation, actRedGem);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(m.FindActionPlace(1, 2), nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+}
+
 TEST_F(MapTest, SetterDuringAStepOfAnotherKindRaises)
 {
     Reopen(ukSelection);
