@@ -22,8 +22,10 @@ uint16_t SizeOfKind(int32_t kind)
 
 TUndoList::~TUndoList()
 {
-    if (Recording)
-        EndRecording();
+    // Closing an open step and then deleting every step comes to dropping the open step.
+    delete NewStep;
+    NewStep = nullptr;
+    Recording = false;
     while (Cursor && Cursor->Prev)
         Cursor = Cursor->Prev;
     Position = -1;
@@ -44,14 +46,21 @@ bool TUndoList::EndRecording()
 {
     if (!Recording)
         throw ETextError("Not recording undo! (end)");
+    if (RecordCount == 0) {
+        Recording = false;
+        Reserve(0);
+        delete NewStep;
+        NewStep = nullptr;
+        return false;
+    }
+    // The exact copy is made before anything changes: without memory for it the step stays
+    // open as it was, and the history is untouched.
+    const size_t bytes = size_t(RecordCount) * RecordSize;
+    uint8_t* copy = new uint8_t[bytes];
+    std::memcpy(copy, Records, bytes);
     Recording = false;
     TUndoStep* step = NewStep;
     NewStep = nullptr;
-    if (RecordCount == 0) {
-        Reserve(0);
-        delete step;
-        return false;
-    }
     DeleteRedoTail();
     if (Cursor) {
         step->Prev = Cursor;
@@ -63,9 +72,7 @@ bool TUndoList::EndRecording()
     Cursor = step;
     step->RecordSize = RecordSize;
     step->Count = RecordCount;
-    size_t bytes = size_t(RecordCount) * RecordSize;
-    step->Records = new uint8_t[bytes];
-    std::memcpy(step->Records, Records, bytes);
+    step->Records = copy;
     Reserve(0);
     ++StepCount;
     ++Position;
