@@ -54,6 +54,8 @@ public:
     bool Active() const;
 
     TNotifyEvent OnCreate;
+    // Runs in TForm's destructor, that is after a derived form's own destructor: a derived form
+    // frees what it owns in its destructor, not here.
     TNotifyEvent OnDestroy;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;

@@ -253,3 +253,36 @@ TEST_F(Forms, ClosingTheMainFormEndsRun)
     delete main;
     EXPECT_EQ(Application->MainForm, nullptr);
 }
+
+namespace {
+// Answers the system's own dialog with the given caption from inside its modal loop: types
+// into its edit (when it has one) and presses OK.
+std::string AnswerCaption;
+std::string AnswerText;
+void CALLBACK AnswerSystemDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND dlg = FindWindowA("#32770", AnswerCaption.c_str());
+    if (!dlg)
+        return;
+    KillTimer(nullptr, id);
+    if (GetDlgItem(dlg, 101))
+        SetDlgItemTextA(dlg, 101, AnswerText.c_str());
+    PostMessageA(dlg, WM_COMMAND, IDOK, 0);
+}
+} // namespace
+
+TEST_F(Seams, TheSystemDialogServiceShowsRealBoxes)
+{
+    TDialogService* scripted = DialogService();
+    SetDialogService(nullptr);   // the real one
+    AnswerCaption = "Category";
+    AnswerText = "typed";
+    SetTimer(nullptr, 0, 50, AnswerSystemDialog);
+    const std::string value = InputBox("Category", "Name:", "old");
+    AnswerCaption = "Notice";
+    SetTimer(nullptr, 0, 50, AnswerSystemDialog);
+    const int pressed = MessageDlg("Hello", "Notice", MB_OK);
+    SetDialogService(scripted);
+    EXPECT_EQ(value, "typed");
+    EXPECT_EQ(pressed, IDOK);
+}
