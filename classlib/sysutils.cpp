@@ -96,22 +96,24 @@ std::string Format(const char* fmt, ...)
     return out;
 }
 
-std::string UpperCase(const std::string& s)
+// Moves the ASCII letters first..last to the case that begins at target; other bytes stay.
+static std::string ShiftCase(const std::string& s, char first, char last, char target)
 {
     std::string r = s;
     for (char& c : r)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= first && c <= last)
+            c = static_cast<char>(c - first + target);
     return r;
+}
+
+std::string UpperCase(const std::string& s)
+{
+    return ShiftCase(s, 'a', 'z', 'A');
 }
 
 std::string LowerCase(const std::string& s)
 {
-    std::string r = s;
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return r;
+    return ShiftCase(s, 'A', 'Z', 'a');
 }
 
 int CompareText(const std::string& a, const std::string& b)

@@ -1,6 +1,7 @@
 // The behaviour of the class library's core that the document code relies on: list errors and
 // ownership, the string list, conversions, file names, checked streams and the message sink.
 #include "classes.h"
+#include "errorof.h"
 #include "messagesink.h"
 #include "streams.h"
 #include "sysutils.h"
@@ -11,18 +12,6 @@
 #include <functional>
 
 namespace {
-
-// Runs f and returns the message of the exception of type E it raised ("" when none).
-template <class E>
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return "";
-}
 
 // A list that owns heap ints and counts how many it freed, as the document lists do.
 class OwningList : public TList {

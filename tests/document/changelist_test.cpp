@@ -2,6 +2,7 @@
 // chunks.
 #include "tilechangelist.h"
 
+#include "../classlib/errorof.h"
 #include "../classlib/testfile.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@
 #include <random>
 
 namespace {
-
-std::string ErrorText(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message;
-    }
-    return "";
-}
 
 const char* const NotTiles = "List contains actions not tiles! Bad access!";
 const char* const NotActions = "List contains tiles not actions! Bad access!";
@@ -41,7 +32,7 @@ TEST(TileChangeList, OperationsOfTheOtherKindRaiseEvenOnAnEmptyList)
         {"DeleteItem out of range", [&] { actions.DeleteItem(-1); }, "List index out of bounds (-1)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ErrorText(c.f), c.text) << c.what;
+        EXPECT_EQ(ErrorOf<Exception>(c.f), c.text) << c.what;
     EXPECT_EQ(actions.Count(), 0);
     EXPECT_EQ(tiles.Count(), 0);
 }
@@ -77,8 +68,8 @@ TEST(ActionPlaceList, AddGetDelete)
     ASSERT_EQ(places.Count(), 1);
     EXPECT_EQ(places.Get(0)->CellX, 3);
     EXPECT_EQ(places.Get(0)->Activation, actRedGem);
-    EXPECT_EQ(ErrorText([&] { places.Get(1); }), "List index out of bounds (1)");
-    EXPECT_EQ(ErrorText([&] { places.Delete(1); }), "List index out of bounds (1)");
+    EXPECT_EQ(ErrorOf<Exception>([&] { places.Get(1); }), "List index out of bounds (1)");
+    EXPECT_EQ(ErrorOf<Exception>([&] { places.Delete(1); }), "List index out of bounds (1)");
     places.Add(5, 6, actShot, 0);
     places.Clear();
     EXPECT_EQ(places.Count(), 0);

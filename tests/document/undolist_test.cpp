@@ -1,21 +1,13 @@
 // The undo history: recording, the chain of steps, undo and redo, and the record buffer.
 #include "undolist.h"
 
+#include "../classlib/errorof.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-std::string TextError(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const ETextError& e) {
-        return e.Message;
-    }
-    return "";
-}
 
 // Keeps one step of tile changes, the n-th of which writes value n at (n, 0).
 TUndoStep* KeepStep(TUndoList& u, int records, uint8_t tool = 0)
@@ -32,9 +24,9 @@ TUndoStep* KeepStep(TUndoList& u, int records, uint8_t tool = 0)
 TEST(UndoList, OutOfOrderCallsRaiseAndChangeNothing)
 {
     TUndoList u;
-    EXPECT_EQ(TextError([&] { u.EndRecording(); }), "Not recording undo! (end)");
+    EXPECT_EQ(ErrorOf<ETextError>([&] { u.EndRecording(); }), "Not recording undo! (end)");
     u.StartRecording(ukSelection, 3);
-    EXPECT_EQ(TextError([&] { u.StartRecording(ukTileChange, 4); }), "Already recording undo! (start)");
+    EXPECT_EQ(ErrorOf<ETextError>([&] { u.StartRecording(ukTileChange, 4); }), "Already recording undo! (start)");
     EXPECT_EQ(u.Kind, ukSelection);
     EXPECT_EQ(u.NewStep->ToolState, 3);
 
@@ -54,7 +46,7 @@ TEST(UndoList, OutOfOrderCallsRaiseAndChangeNothing)
             u.EndRecording();
         u.StartRecording(TUndoKind(c.openKind), 0);
         const uint32_t before = u.RecordCount;
-        EXPECT_EQ(TextError(c.add), c.text);
+        EXPECT_EQ(ErrorOf<ETextError>(c.add), c.text);
         EXPECT_EQ(u.RecordCount, before);
         EXPECT_TRUE(u.Recording);
     }
