@@ -22,12 +22,17 @@ private:
 TGLBitmap* RenderBlock(const TBlock* block, uint8_t tileWidth, uint8_t tileHeight)
 {
     TGLCanvas canvas(tileWidth, tileHeight, false);
+    return RenderBlockOn(canvas, block);
+}
+
+TGLBitmap* RenderBlockOn(TGLCanvas& canvas, const TBlock* block)
+{
     std::vector<uint8_t> buffer(size_t(canvas.Width) * canvas.Height * 4);
     canvas.SetClearColor(MakeColor(0, 0, 0));
     canvas.Clear();
     canvas.SetColor(MakeColor(1, 1, 1));
     SurfacePainter painter(canvas);
-    PaintBlockMarks(block, tileWidth, tileHeight, painter);
+    PaintBlockMarks(block, canvas.Width, canvas.Height, painter);
     canvas.ReadPixels(0, 0, canvas.Width, canvas.Height, buffer.data());
     SetBlockAlpha(buffer.data(), canvas.Width, canvas.Height);
     return new TGLBitmap(canvas.Width, canvas.Height, buffer.data(), false, true);

@@ -13,3 +13,7 @@
 // must exist. The canvas's context and pixel-format failures pass through (ETextError
 // "Bad format!" or ECodeError).
 TGLBitmap* RenderBlock(const TBlock* block, uint8_t tileWidth, uint8_t tileHeight);
+// The same on a canvas of the caller's (unshared, of the tile size), which it clears first:
+// making a canvas costs far more than drawing a block, so a reader of many blocks makes one
+// and renders them all on it. The image is the same as RenderBlock's.
+TGLBitmap* RenderBlockOn(TGLCanvas& canvas, const TBlock* block);

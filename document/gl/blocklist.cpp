@@ -37,9 +37,15 @@ TGLBitmap* TBlockList::GetBitmap(int i) const
 
 int TBlockList::Add(TBlock* block)
 {
+    return AddRendered(block, [&] { return RenderBlock(block, TileWidth, TileHeight); });
+}
+
+template <class Render>
+int TBlockList::AddRendered(TBlock* block, Render&& render)
+{
     TGLBitmap* image = nullptr;
     try {
-        image = RenderBlock(block, TileWidth, TileHeight);
+        image = render();
     } catch (...) {
         FreeBlock(block);
         throw;
@@ -117,6 +123,12 @@ void TBlockList::Load(FILE* f, uint8_t tileWidth, uint8_t tileHeight)
     TileWidth = tileWidth;
     TileHeight = tileHeight;
     CheckBlockCount(f, count, tileWidth);
-    for (int32_t k = 0; k < count; ++k)
-        Add(ReadBlock(f, tileWidth, tileHeight));
+    if (count == 0)
+        return;
+    // One canvas for the whole chunk: making one costs far more than drawing a block on it.
+    TGLCanvas canvas(tileWidth, tileHeight, false);
+    for (int32_t k = 0; k < count; ++k) {
+        TBlock* block = ReadBlock(f, tileWidth, tileHeight);
+        AddRendered(block, [&] { return RenderBlockOn(canvas, block); });
+    }
 }

@@ -51,4 +51,9 @@ public:
     uint8_t TileWidth;
     uint8_t TileHeight;
     TGLBitmapList* Images;   // entry i - 1: the image of block i
+
+private:
+    // Appends block with the image render() makes; when render fails the block is freed.
+    template <class Render>
+    int AddRendered(TBlock* block, Render&& render);
 };
