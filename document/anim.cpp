@@ -16,6 +16,30 @@ void FreeFrames(TAnimation* a)
     }
 }
 
+// Takes frame f out of its animation's chain; First follows.
+void Unlink(TAnimation* a, TAnimFrame* f)
+{
+    if (f->Prev)
+        f->Prev->Succ = f->Succ;
+    else
+        a->First = f->Succ;
+    if (f->Succ)
+        f->Succ->Prev = f->Prev;
+}
+
+// Links frame f into the chain between prev and succ (either null at an end); First follows.
+void LinkBetween(TAnimation* a, TAnimFrame* f, TAnimFrame* prev, TAnimFrame* succ)
+{
+    f->Prev = prev;
+    f->Succ = succ;
+    if (prev)
+        prev->Succ = f;
+    else
+        a->First = f;
+    if (succ)
+        succ->Prev = f;
+}
+
 bool FrameFits(const TAnimFrame* f, int tileCount, int blockCount)
 {
     return (tileCount < 0 || f->Tile <= tileCount) && (blockCount < 0 || f->Block <= blockCount);
@@ -95,12 +119,7 @@ void TAnimList::DeleteFrame(int i, int n)
         f = f->Succ;
     if (!f)
         return;   // the chain is shorter than FrameCount: nothing to delete there
-    if (f->Prev)
-        f->Prev->Succ = f->Succ;
-    if (f->Succ)
-        f->Succ->Prev = f->Prev;
-    if (a->First == f)
-        a->First = f->Succ;
+    Unlink(a, f);
     if (a->Current == f) {
         a->Current = f->Succ ? f->Succ : a->First;
         if (a->Current)
@@ -143,34 +162,14 @@ void TAnimList::MoveFrames(int i, int start, int count, int shift)
     for (; shift < 0; ++shift) {
         // The frame just before the run goes to just after it.
         TAnimFrame* p = runFirst->Prev;
-        TAnimFrame* before = p->Prev;
-        TAnimFrame* after = runLast->Succ;
-        if (before)
-            before->Succ = runFirst;
-        else
-            a->First = runFirst;
-        runFirst->Prev = before;
-        runLast->Succ = p;
-        p->Prev = runLast;
-        p->Succ = after;
-        if (after)
-            after->Prev = p;
+        Unlink(a, p);
+        LinkBetween(a, p, runLast, runLast->Succ);
     }
     for (; shift > 0; --shift) {
         // The frame just after the run goes to just before it.
         TAnimFrame* s = runLast->Succ;
-        TAnimFrame* after = s->Succ;
-        TAnimFrame* before = runFirst->Prev;
-        if (before)
-            before->Succ = s;
-        else
-            a->First = s;
-        s->Prev = before;
-        s->Succ = runFirst;
-        runFirst->Prev = s;
-        runLast->Succ = after;
-        if (after)
-            after->Prev = runLast;
+        Unlink(a, s);
+        LinkBetween(a, s, runFirst->Prev, runFirst);
     }
 }
 
