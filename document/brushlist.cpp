@@ -157,6 +157,8 @@ void TBrushList::SetCategory(int i, int c)
     TBrushItem* b = GetBrush(i);
     if (!b)
         return;
+    if (c != 0)
+        Categories->Objects(c);   // the string list's index error, before any count changes
     CountIn(b->Category, -1);
     CountIn(c, 1);
     b->Category = static_cast<uint8_t>(c);
@@ -252,8 +254,10 @@ void TBrushList::Load(FILE* f)
     const char* const tilesError = "Cannot read brush tiles!";
     Clear();
     int32_t n = ReadAs(countError, [&] { return ReadI32(f); });
-    // Every list holds "all brushes"; each name takes at least its 0 byte.
-    if (n < 1)
+    // Every list holds "all brushes"; a brush names its category in one byte, so more than
+    // 256 categories could never all be reached (the list itself never makes more); each
+    // name takes at least its 0 byte.
+    if (n < 1 || n > MaxCategoryIndex + 1)
         throw EReadError(countError);
     CheckRoom(f, static_cast<uint64_t>(n), 1, countError);
     Categories->Clear();

@@ -56,7 +56,9 @@ public:
     int FilteredCount() const;           // brushes the palette shows
     int GlobalIndex(int n) const;        // brush number at palette position n, 0 when none
     int FilteredIndex(int i) const;      // palette position of brush i
-    void SetCategory(int i, int c);      // c must be valid; nothing outside 1..Count
+    // Moves brush i to category c; nothing outside 1..Count. An invalid c raises the string
+    // list's index error and changes nothing.
+    void SetCategory(int i, int c);
     // Removes category c (1..count - 1), deleting its brushes or moving them to category 0.
     void DeleteCategory(int c, bool deleteBrushes);
     // Exchanges categories a and b with their brushes; the filter follows. Raises the string
@@ -73,7 +75,8 @@ public:
     void Save(FILE* f) const;
     // Replaces brushes and categories with those of a brush chunk; previews are left null and
     // Filter is not changed. Raises EReadError "Cannot read category count!" (also for a count
-    // below 1, which would lose "all brushes", or beyond the file), the string reader's errors
+    // below 1, which would lose "all brushes", above the 256 a brush's one-byte category can
+    // reach, or beyond the file), the string reader's errors
     // for a name, "Cannot read brush count!", "Cannot read brush data!" (also for a count
     // beyond the file), "Cannot read brush tiles!" (also for a brush larger than the rest of
     // the file); the list's capacity error for a negative brush count; the string list's index

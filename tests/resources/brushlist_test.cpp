@@ -80,6 +80,9 @@ TEST(Brushes, CategoriesAreFoundWithoutRegardToCaseAndCountTheirBrushes)
     list.SetCategory(4, 1);
     list.SetCategory(1, 0);
     EXPECT_EQ(list.CategoryBrushCount(1), 3);
+    EXPECT_THROW(list.SetCategory(2, 2), EListError);   // no category 2: nothing moves
+    EXPECT_EQ(list.CategoryBrushCount(1), 3);
+    EXPECT_EQ(list.GetBrush(2)->Category, 1);
     list.Delete(2);
     EXPECT_EQ(list.CategoryBrushCount(1), 2);
     list.Delete(9);   // nothing
@@ -266,4 +269,22 @@ TEST(BrushChunk, DamagedChunksAreRefused)
     EXPECT_EQ(ErrorOf<EListError>([&] { list.Load(outside.F); }), "List index out of bounds (2)");
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Categories->Count(), 2);
+}
+
+TEST(BrushChunk, AtMostTheCategoriesAOneByteIndexReaches)
+{
+    auto names = [](int n) {
+        std::vector<uint8_t> v;
+        Put32(v, uint32_t(n));
+        for (int c = 0; c < n; ++c)
+            Put8(v, 'a'), Put8(v, 0);
+        Put32(v, 0);
+        return v;
+    };
+    TestFile fits(names(256));
+    TBrushList list;
+    list.Load(fits.F);
+    EXPECT_EQ(list.Categories->Count(), 256);
+    TestFile tooMany(names(257));
+    EXPECT_EQ(ErrorOf<EReadError>([&] { list.Load(tooMany.F); }), "Cannot read category count!");
 }
