@@ -266,6 +266,39 @@ TEST_F(MapTest, ListNamingACellTwiceStillEndsWithTheCellAsBefore)
     EXPECT_EQ(Snapshot(m), before);
 }
 
+// During a preview of one kind the setters of the other kind write as without a preview; a
+// second list applied while one is shown first ends the one shown, so nothing saved is lost.
+TEST_F(MapTest, PreviewsOfTheOtherKindAndOneAfterAnother)
+{
+    TMap m(3, 3);
+    m.SetTile(0, 0, 0, 2);
+    const V before = Snapshot(m);
+    TTileChangeList actions(false);
+    actions.AddAction(1, 1, actShot, 3);
+    m.ApplyChangeList(&actions);
+    m.SetTile(0, 2, 2, 4);
+    EXPECT_EQ(LastTile(), (V{0, 2, 2, 0, 4}));
+    EXPECT_FALSE(m.IsPreviewed(2, 2));
+    m.SetTile(0, 2, 2, 0);
+    EXPECT_EQ(LastTile(), (V{0, 2, 2, 4, 0}));
+
+    TTileChangeList tiles(true);
+    tiles.AddTile(0, 0, 0, 9);
+    History.EndRecording();      // previews are applied and ended with no step open
+    m.ApplyChangeList(&tiles);   // the action preview ends first
+    EXPECT_EQ(m.FindActionPlace(1, 1), nullptr);
+    EXPECT_EQ(m.GetTile(0, 0, 0), 9);
+    History.StartRecording(ukActionPlace, 0);
+    m.SetActionPlace(2, 0, actPogo, 1);
+    EXPECT_EQ(LastPlace(), (V{2, 0, 0, 0, actPogo, 1}));
+    m.SetActionPlace(2, 0, 0, 0);
+    EXPECT_FALSE(m.IsPreviewed(2, 0));
+    History.EndRecording();
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+    History.StartRecording(ukTileChange, 0);
+}
+
 TEST_F(MapTest, SetterDuringAStepOfAnotherKindRaises)
 {
     Reopen(ukSelection);
