@@ -30,7 +30,10 @@ int32_t ExeImageSize(const TString& name) {
   } else {
     auto word = [&](unsigned at) { return int32_t(hdr[at] | (hdr[at + 1] << 8)); };
     uint16_t headerBytes = static_cast<uint16_t>(word(8) * 16);
-    size = (word(4) - 1) * 512 + word(2) - headerBytes;
+    // A last page of 0 bytes is a full one: counting it as 0 would make an executable
+    // whose load module has exactly a release's size 512 bytes short and unrecognised.
+    int32_t lastPage = word(2) == 0 ? 512 : word(2);
+    size = (word(4) - 1) * 512 + lastPage - headerBytes;
     ExeErr = EeNone;
   }
   SysClose(h);

@@ -20,8 +20,9 @@ extern uint8_t ExeErr;
 // The first entry of the current folder matching pattern (attribute 3Fh); empty and
 // EeNotFound when there is none.
 void FindGameExe(const char* pattern, TString& name);
-// The load-module size from the EXE header: (pages - 1) * 512 + bytes in the last page -
-// header paragraphs * 16 (that product in 16 bits); 0 and EeNotFound, EeRead or EeNotExe.
+// The load-module size from the EXE header: (pages - 1) * 512 + bytes in the last page (512
+// when that field is 0, a full page) - header paragraphs * 16 (that product in 16 bits); 0
+// and EeNotFound, EeRead or EeNotExe.
 int32_t ExeImageSize(const TString& name);
 // True when the file holds the LZEXE 0.91 signature "LZ91" at byte 28.
 bool IsLzexePacked(const TString& name);

@@ -116,11 +116,16 @@ TEST_F(Loader, ReleasesAreRecognisedByEitherSize) {
     int32_t size;
     int32_t namesBase;
     const char* text;
-  } cases[] = {{254768, 121456, "ten"}, {104906, 121456, "ten"}, {260432, 126784, "fourteen"},
-               {107687, 126784, "fourteen"}};
+    uint16_t headerParas;
+  } cases[] = {{254768, 121456, "ten", 2}, {104906, 121456, "ten", 2},
+               {260432, 126784, "fourteen", 2}, {107687, 126784, "fourteen", 2},
+               // header and load module end exactly on a page: the last page counts 512
+               {254768, 121456, "ten", 13}, {260432, 126784, "fourteen", 11}};
   for (const Case& c : cases) {
     hostsys::Reset();
-    folder_.Write("KEEN6.EXE", MzHeader(c.size));
+    std::string exe = MzHeader(c.size, c.headerParas);
+    if (c.headerParas != 2) ASSERT_EQ(exe[2] | exe[3], 0);
+    folder_.Write("KEEN6.EXE", exe);
     EXPECT_EQ(Run("T.PAT"), "");
     EXPECT_EQ(Image(c.namesBase, strlen(c.text) + 1), c.text + std::string(1, 0));
     EXPECT_EQ(hostsys::Game.Runs, 1);
@@ -284,8 +289,8 @@ TEST_F(Loader, ExeImageSizeReadsTheHeader) {
     uint8_t err;
   } cases[] = {
       {header(100, 300, 32), 299 * 512 + 100 - 32 * 16, EeNone},
-      {header(0, 300, 32), 299 * 512 - 32 * 16, EeNone},  // a full last page counts as 0
-      {header(0, 10, 0x1001), 9 * 512 - 16, EeNone},      // the header bytes taken in 16 bits
+      {header(0, 300, 32), 300 * 512 - 32 * 16, EeNone},    // a last page of 0 bytes is full
+      {header(100, 10, 0x1001), 9 * 512 + 100 - 16, EeNone},  // the header bytes in 16 bits
       {header(100, 300, 32, "ZM"), 0, EeNotExe},
       {"MZ" + std::string(20, '\0'), 0, EeRead},
   };

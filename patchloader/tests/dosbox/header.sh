@@ -21,7 +21,7 @@ for r in 4_14:251712:105076 5_14:254832:106385 6_10:254768:104906 6_14:260432:10
   for kind in U:$unpacked P:$packed; do
     exe="$STANDINS/KEEN${name}${kind%%:*}.EXE"
     pages=$(word "$exe" 4) last=$(word "$exe" 2) hdr=$(word "$exe" 8)
-    check_eq "$exe load module" "${kind#*:}" "$(( (pages - 1) * 512 + last - hdr * 16 ))"
+    check_eq "$exe load module" "${kind#*:}" "$(( (pages - 1) * 512 + (last == 0 ? 512 : last) - hdr * 16 ))"
   done
   check_eq "KEEN${name}P.EXE signature" "LZ91" "$(dd if="$STANDINS/KEEN${name}P.EXE" bs=1 skip=28 count=4 2>/dev/null)"
 done

@@ -2,17 +2,24 @@
 # every command (given as a folder, so that its relative names come from that folder), one
 # without a folder part, "%version" turning commands off and on, the redirection of the
 # game's data-file opens, the command tail, the vector table during and after the run, and
-# the game's memory given back when the script aborts.
+# the game's memory given back when the script aborts, and an executable whose last page is
+# full.
 source "$(dirname "$0")/lib.sh"
 cd "$work"
-mkdir MOD U P S R
+mkdir MOD U P S R F
 cp "$PLODER_BIN/PLODER4.EXE" "$STANDINS/vecdump.COM" .
 mv vecdump.COM VECDUMP.COM
 cp "$STANDINS/KEEN4_14U.EXE" U/KEEN4.EXE
 cp "$STANDINS/KEEN4_14P.EXE" P/KEEN4.EXE
 cp "$STANDINS/KEEN4_14U.EXE" S/KEEN4.EXE
 cp "$STANDINS/KEEN4_14U.EXE" R/KEEN4.EXE
-for d in U P S R; do
+# The unpacked stand-in again with a header of 12 paragraphs, so that header and load module
+# end exactly on a page: the field of bytes in the last page is 0, a full page.
+{ head -c 2 "$STANDINS/KEEN4_14U.EXE"; printf '\x00\x00\xec\x01'
+  dd if="$STANDINS/KEEN4_14U.EXE" bs=1 skip=6 count=2 2>/dev/null; printf '\x0c\x00'
+  dd if="$STANDINS/KEEN4_14U.EXE" bs=1 skip=10 count=22 2>/dev/null; head -c 160 /dev/zero
+  tail -c +33 "$STANDINS/KEEN4_14U.EXE"; } >F/KEEN4.EXE
+for d in U P S R F; do
   printf 'orig-maps' >$d/GAMEMAPS.CK4
   printf 'orig-ega' >$d/EGAGRAPH.CK4
   printf 'orig-audio' >$d/AUDIO.CK4
@@ -62,12 +69,14 @@ printf 'local-data' >S/DATA.BIN
 printf 'local-maps' >S/MAPS.CK4
 printf '%%ext ck4\n%%patch 8200 1\n%%abort\n%%end\n' >R/ABORT.PAT
 printf '%%ext ck4\n%%end\n' >R/OK.PAT
+printf '%%ext ck4\n%%patch 8200 "full"\n%%end\n' >F/FULL.PAT
 batch 'VECDUMP VEC0.BIN' \
   'CD U' '..\PLODER4 ..\MOD -nowait /x >OUT.TXT' 'CD ..' 'VECDUMP VEC1.BIN' \
   'CD P' '..\PLODER4 ..\MOD -nowait /x >OUT.TXT' 'CD ..' 'VECDUMP VEC2.BIN' \
   'CD S' '..\PLODER4 LOCAL.PAT >OUT.TXT' 'CD ..' \
   'CD R' '..\PLODER4 ABORT.PAT >OUT1.TXT' '..\PLODER4 ABORT.PAT >>OUT1.TXT' \
   '..\PLODER4 ABORT.PAT >>OUT1.TXT' '..\PLODER4 OK.PAT >OUT4.TXT' 'CD ..' 'VECDUMP VEC3.BIN' \
+  'CD F' '..\PLODER4 FULL.PAT >OUT.TXT' 'CD ..' \
   'IF ERRORLEVEL 1 ECHO 1 >>RC.TXT'
 rundos
 
@@ -121,6 +130,9 @@ check_eq "R output" "$abort"$'\n'"$abort"$'\n'"$abort" "$(dostext R/OUT1.TXT)"
 check_eq "R output 4" "" "$(dostext R/OUT4.TXT)"
 [[ -f R/IMAGE.BIN ]] || fail "R: the game did not start after three aborts (memory not freed?)"
 check_eq "R image unpatched" "" "$(imagediff "$STANDINS/IMAGE4_14.BIN" R/IMAGE.BIN)"
+
+check_eq "F: a full last page is recognised" "" "$(dostext F/OUT.TXT)"
+check_eq "F image" "8200 $(hexstr full)" "$(imagediff "$STANDINS/IMAGE4_14.BIN" F/IMAGE.BIN)"
 
 for n in 1 2 3; do
   cmp -s VEC0.BIN VEC$n.BIN || fail "vector table changed (VEC$n): $(cmp -l VEC0.BIN VEC$n.BIN | head -3 | tr '\n' ' ')"
