@@ -25,10 +25,10 @@ void TString::Cut(unsigned n) {
 }
 
 bool TString::Equals(const char* text) const {
-  unsigned i = 0;
-  for (; i < len; ++i)
-    if (text[i] != s[i]) return false;
-  return text[i] == 0;
+  // The string may hold zero bytes (an escape in quotes); text is never read past its own.
+  for (unsigned i = 0; i < len; ++i)
+    if (text[i] == 0 || text[i] != s[i]) return false;
+  return text[len] == 0;
 }
 
 unsigned StrLen(const char* s) {

@@ -95,6 +95,25 @@ TEST(Paths, CaseConversionsTouchOnlyLetters) {
   EXPECT_STREQ(s.c_str(), "AB-Z[@`Z{1");
 }
 
+// A token may hold a zero byte (an escape in quotes): it must neither match a shorter word
+// nor make the comparison read past that word.
+TEST(Paths, StringsEqualOnlyTheSameText) {
+  struct Case {
+    std::string s;
+    const char* text;
+    bool equal;
+  } cases[] = {{"all", "all", true},  {"al", "all", false},
+               {"alll", "all", false}, {std::string("all\0", 4), "all", false},
+               {std::string("al\0", 3), "all", false}, {"", "", true},
+               {std::string(1, '\0'), "", false}};
+  for (const Case& c : cases) {
+    TString t;
+    t.Clear();
+    for (char ch : c.s) t.Add(ch);
+    EXPECT_EQ(t.Equals(c.text), c.equal) << c.s.size() << " " << c.text;
+  }
+}
+
 TEST(Paths, RedirectIndexMatchesPrefixesInAnyCase) {
   struct Case {
     const char* name;
