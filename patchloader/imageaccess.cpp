@@ -11,6 +11,18 @@ int32_t Size;
 bool Inside(int32_t offset, int32_t count) {
   return offset >= 0 && count >= 0 && offset <= Size && count <= Size - offset;
 }
+
+// Moves length bytes between the file and the image from offset, in blocks that one
+// normalised far pointer reaches; false as soon as a block moves fewer bytes than asked.
+bool MoveBlocks(int h, int32_t offset, int32_t length, int (*move)(int, TFarPtr, uint16_t)) {
+  while (length > 0) {
+    uint16_t block = length < ImageBlockSize ? static_cast<uint16_t>(length) : ImageBlockSize;
+    if (move(h, ImageAddress(offset), block) != block) return false;
+    offset += block;
+    length -= block;
+  }
+  return true;
+}
 }  // namespace
 
 const char* ImageErrorText(uint8_t err) {
@@ -75,15 +87,7 @@ void LoadFileIntoImage(int32_t offset, int32_t start, int32_t length, const TStr
   } else {
     if (size - start < length) length = size - start;
     if (length > 0 && !Inside(offset, length)) ImageErr = IeOutside;
-    while (ImageErr == IeNone && length > 0) {
-      uint16_t block = length < ImageBlockSize ? static_cast<uint16_t>(length) : ImageBlockSize;
-      if (SysReadFar(h, ImageAddress(offset), block) != block) {
-        ImageErr = IeRead;
-      } else {
-        offset += block;
-        length -= block;
-      }
-    }
+    else if (!MoveBlocks(h, offset, length, SysReadFar)) ImageErr = IeRead;
   }
   SysClose(h);
 }
@@ -99,14 +103,6 @@ void SaveImageToFile(int32_t offset, int32_t length, const TString& file) {
     ImageErr = IeCreate;
     return;
   }
-  while (ImageErr == IeNone && length > 0) {
-    uint16_t block = length < ImageBlockSize ? static_cast<uint16_t>(length) : ImageBlockSize;
-    if (SysWriteFar(h, ImageAddress(offset), block) != block) {
-      ImageErr = IeDiskFull;
-    } else {
-      offset += block;
-      length -= block;
-    }
-  }
+  if (!MoveBlocks(h, offset, length, SysWriteFar)) ImageErr = IeDiskFull;
   SysClose(h);
 }

@@ -181,79 +181,74 @@ char ScanText() {
   return R.held;
 }
 
-char ScanChar() {
+// The first character of the following token: blanks, line ends and comments are skipped,
+// and the token's position is that character's.
+char TokenStart() {
   for (;;) {
-    switch (R.state) {
-      case StExpectCommand: {
-        char c = ReadChar();
-        if (c == LineEnd || c == ' ') continue;
-        if (c == '#') {
-          SkipComment();
-          continue;
-        }
-        MarkTokenPos();
-        if (c == '%' && First()) {
-          R.state = StCommand;
-          ScriptErr = SeNone;
-        } else if (c == EndMark) {
-          Fail(SeEnd);
-        } else {
-          Fail(c != '%' && First() ? SeNotCommand : SeEndOfLine);
-        }
-        return c;
-      }
-      case StCommand:
-      case StWord:
-        return ScanWordChar();
-      case StExpectParam: {
-        char c = ReadChar();
-        if (c == LineEnd || c == ' ') continue;
-        if (c == '#') {
-          SkipComment();
-          continue;
-        }
-        MarkTokenPos();
-        if (c == EndMark) {
-          Fail(SeEnd);
-        } else if (c == '"') {
-          R.state = StQuoted;
-          ScriptErr = SeNone;
-          return ScanQuoted();
-        } else if (c == '%' && First()) {
-          R.state = StCommand;
-          ScriptErr = SeCommand;
-        } else {
-          R.state = StWord;
-          ScriptErr = SeNone;
-        }
-        return c;
-      }
-      case StQuoted:
-        return ScanQuoted();
-      case StExpectText: {
-        char c = ReadChar();
-        if (c == LineEnd || c == ' ') continue;
-        if (c == '#') {
-          SkipComment();
-          continue;
-        }
-        MarkTokenPos();
-        ScriptErr = SeNone;
-        if (c == '%' && First()) {
-          R.state = StCommand;
-        } else if (c == EndMark) {
-          R.state = StIdle;
-        } else {
-          R.state = StText;
-          if (c == '\\') c = EscapeChar(ReadChar());
-        }
-        return c;
-      }
-      case StText:
-        return ScanText();
-      default:
-        return 0;
+    char c = ReadChar();
+    if (c == LineEnd || c == ' ') continue;
+    if (c == '#') {
+      SkipComment();
+      continue;
     }
+    MarkTokenPos();
+    return c;
+  }
+}
+
+char ScanChar() {
+  switch (R.state) {
+    case StExpectCommand: {
+      char c = TokenStart();
+      if (c == '%' && First()) {
+        R.state = StCommand;
+        ScriptErr = SeNone;
+      } else if (c == EndMark) {
+        Fail(SeEnd);
+      } else {
+        Fail(c != '%' && First() ? SeNotCommand : SeEndOfLine);
+      }
+      return c;
+    }
+    case StCommand:
+    case StWord:
+      return ScanWordChar();
+    case StExpectParam: {
+      char c = TokenStart();
+      if (c == EndMark) {
+        Fail(SeEnd);
+      } else if (c == '"') {
+        R.state = StQuoted;
+        ScriptErr = SeNone;
+        return ScanQuoted();
+      } else if (c == '%' && First()) {
+        R.state = StCommand;
+        ScriptErr = SeCommand;
+      } else {
+        R.state = StWord;
+        ScriptErr = SeNone;
+      }
+      return c;
+    }
+    case StQuoted:
+      return ScanQuoted();
+    case StExpectText: {
+      char c = TokenStart();
+      ScriptErr = SeNone;
+      if (c == '%' && First()) {
+        R.state = StCommand;
+      } else if (c == EndMark) {
+        R.state = StIdle;
+      } else {
+        R.state = StText;
+        if (c == '\\') c = EscapeChar(ReadChar());
+      }
+      return c;
+    }
+    case StText:
+      return ScanText();
+    default:
+      return 0;
   }
 }
 

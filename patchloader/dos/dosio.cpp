@@ -137,25 +137,22 @@ int SysRead(int h, void* buf, uint16_t n) {
   return SysReadFar(h, TFarPtr{Offset(buf), OwnSegment()}, n);
 }
 
-int SysReadFar(int h, TFarPtr dst, uint16_t n) {
-  TRegs r = Regs(0x3F00);
+namespace {
+// A read (3Fh) or write (40h) of n bytes at a far address; the bytes moved or -1.
+int Transfer(uint8_t function, int h, TFarPtr p, uint16_t n) {
+  TRegs r = Regs(static_cast<uint16_t>(function << 8));
   r.bx = static_cast<uint16_t>(h);
   r.cx = n;
-  r.ds = dst.seg;
-  r.dx = dst.off;
+  r.ds = p.seg;
+  r.dx = p.off;
   DosCall(&r);
   return Result(r);
 }
+}  // namespace
 
-int SysWriteFar(int h, TFarPtr src, uint16_t n) {
-  TRegs r = Regs(0x4000);
-  r.bx = static_cast<uint16_t>(h);
-  r.cx = n;
-  r.ds = src.seg;
-  r.dx = src.off;
-  DosCall(&r);
-  return Result(r);
-}
+int SysReadFar(int h, TFarPtr dst, uint16_t n) { return Transfer(0x3F, h, dst, n); }
+
+int SysWriteFar(int h, TFarPtr src, uint16_t n) { return Transfer(0x40, h, src, n); }
 
 void SysClose(int h) {
   TRegs r = Regs(0x3E00);

@@ -11,6 +11,7 @@
 ;   X6C.BIN    the same for "GAMEMAPS.CKn" opened with the extended open (function 6Ch)
 ; Assemble with -DEPISODE=4|5|6 -DIMAGE_SIZE=<bytes>.
 bits 16
+%include "vectors.inc"
 org 0
 
 %define EXT '.CK', '0' + EPISODE
@@ -80,14 +81,7 @@ start:
         mov     dx, n_vec
         call    create
         mov     bx, ax
-        push    ds
-        xor     ax, ax
-        mov     ds, ax
-        xor     dx, dx
-        mov     cx, 100h
-        mov     ah, 40h
-        int     21h
-        pop     ds
+        write_vectors
         call    close
 
         mov     dx, d_maps

@@ -1,6 +1,7 @@
 ; VECDUMP name: writes the interrupt vectors 00h to 3Fh (256 bytes) to the file name, so that
 ; the tests can compare the vector table before and after a loader run. A .COM program.
 bits 16
+%include "vectors.inc"
 org 100h
         mov     si, 81h
 .skip:  lodsb
@@ -19,14 +20,7 @@ org 100h
         int     21h
         jc      .quit
         mov     bx, ax
-        push    ds
-        xor     ax, ax
-        mov     ds, ax
-        xor     dx, dx
-        mov     cx, 100h
-        mov     ah, 40h
-        int     21h
-        pop     ds
+        write_vectors
         mov     ah, 3Eh
         int     21h
 .quit:  mov     ax, 4C00h
