@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_set>
 
 #include "undolist.h"
@@ -48,7 +49,12 @@ TMap::TMap(uint16_t width, uint16_t height)
 
 TMap::~TMap()
 {
-    ApplyChangeList(nullptr);
+    try {
+        ApplyChangeList(nullptr);
+    } catch (const Exception&) {
+        // An undo step of another kind is open, so the restoring writes cannot be recorded;
+        // the map goes all the same, and a destructor must not raise.
+    }
     for (auto& layer : Layers)
         delete[] layer;
     delete[] Blocks;
@@ -246,7 +252,8 @@ void TMap::ApplyChangeList(TTileChangeList* list)
     if (!Preview && !list)
         return;
     // Taken out first, so that the writes below take the setters' way without a preview.
-    TTileChangeList* b = Preview;
+    // Owned here until freed, also when a write raises (an undo step of another kind is open).
+    std::unique_ptr<TTileChangeList> b(Preview);
     Preview = nullptr;
     if (b) {
         for (int i = 0; i < b->Count(); ++i) {
@@ -261,11 +268,11 @@ void TMap::ApplyChangeList(TTileChangeList* list)
                 SetActionPlace(a->CellX, a->CellY, a->Activation, a->Group);
             }
         }
-        delete b;
+        b.reset();
     }
     if (!list)
         return;
-    TTileChangeList* backup = new TTileChangeList(list->HoldsTiles);
+    auto backup = std::make_unique<TTileChangeList>(list->HoldsTiles);
     // A list read from a damaged file may name a cell twice: the backup keeps the first saved
     // value only (one record per cell), so that ending the preview restores the value from
     // before it.
@@ -301,7 +308,7 @@ void TMap::ApplyChangeList(TTileChangeList* list)
             }
         }
     }
-    Preview = backup;
+    Preview = backup.release();
 }
 
 bool TMap::IsPreviewed(uint16_t x, uint16_t y) const

@@ -22,7 +22,8 @@ class TMap {
 public:
     // Five zeroed planes of width x height cells, no places, an empty name, no preview.
     TMap(uint16_t width, uint16_t height);
-    // Ends an active preview first, then frees everything.
+    // Ends an active preview first, then frees everything; never raises (when the restoring
+    // writes cannot be recorded, the preview is simply dropped).
     ~TMap();
     TMap(const TMap&) = delete;
     TMap& operator=(const TMap&) = delete;
@@ -55,7 +56,9 @@ public:
     // Starts a preview of list (its values go onto the map, the former ones into the backup),
     // or with null ends the active one (the former values come back). The list stays the
     // caller's. Starting one while another is active ends the active one first. A cell that the
-    // list names twice is saved once, with its value from before the preview.
+    // list names twice is saved once, with its value from before the preview. The writes go
+    // through the setters: with an undo step of another kind open they raise its error, and
+    // no preview is left active.
     void ApplyChangeList(TTileChangeList* list);
     // True when the cell is in the preview backup (on any of the layers 0..3 for tiles).
     bool IsPreviewed(uint16_t x, uint16_t y) const;

@@ -307,6 +307,26 @@ TEST_F(MapTest, SetterDuringAStepOfAnotherKindRaises)
     EXPECT_THROW(m.SetActionPlace(0, 0, actShot, 0), ETextError);
 }
 
+// Ending a preview writes through the setters, which raise while a step of another kind is
+// open: deleting the map then still frees everything instead of ending the program.
+TEST_F(MapTest, MapWithAPreviewGoesWhileAStepOfAnotherKindIsOpen)
+{
+    TMap* m = new TMap(2, 2);
+    TTileChangeList list(true);
+    list.AddTile(0, 1, 1, 5);
+    History.EndRecording();
+    m->ApplyChangeList(&list);
+    History.StartRecording(ukSelection, 0);
+    EXPECT_THROW(m->ApplyChangeList(nullptr), ETextError);
+    EXPECT_EQ(m->Preview, nullptr);   // the backup is freed (AddressSanitizer reports leaks)
+    History.EndRecording();
+    TTileChangeList other(true);
+    other.AddTile(0, 0, 0, 7);
+    m->ApplyChangeList(&other);
+    History.StartRecording(ukSelection, 0);
+    delete m;
+}
+
 TEST_F(MapTest, ClearEndsThePreviewIntoTheClearedMap)
 {
     TMap m(3, 3);
