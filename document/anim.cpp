@@ -4,8 +4,6 @@
 
 namespace {
 
-const char* const FrameOutOfRange = "Animation frame out of range!";
-
 void FreeFrames(TAnimation* a)
 {
     TAnimFrame* f = a->First;
@@ -38,11 +36,6 @@ void LinkBetween(TAnimation* a, TAnimFrame* f, TAnimFrame* prev, TAnimFrame* suc
         a->First = f;
     if (succ)
         succ->Prev = f;
-}
-
-bool FrameFits(const TAnimFrame* f, int tileCount, int blockCount)
-{
-    return (tileCount < 0 || f->Tile <= tileCount) && (blockCount < 0 || f->Block <= blockCount);
 }
 
 }  // namespace
@@ -209,7 +202,7 @@ void TAnimList::Save(FILE* f) const
     }
 }
 
-void TAnimList::Load(FILE* f, int tileCount, int blockCount)
+void TAnimList::Load(FILE* f)
 {
     const char* const dataError = "Cannot read animation data!";
     Clear();
@@ -238,9 +231,6 @@ void TAnimList::Load(FILE* f, int tileCount, int blockCount)
                 tile = ReadU16(f);
                 block = ReadU16(f);
             });
-            TAnimFrame probe{nullptr, nullptr, delay, tile, block};
-            if (!FrameFits(&probe, tileCount, blockCount))
-                throw EReadError(FrameOutOfRange);   // the bad frame is not kept
             TAnimFrame* fr = new TAnimFrame{last, nullptr, delay, tile, block};
             if (last) {
                 last->Succ = fr;
@@ -253,12 +243,4 @@ void TAnimList::Load(FILE* f, int tileCount, int blockCount)
             ++a->FrameCount;
         }
     }
-}
-
-void TAnimList::CheckFrames(int tileCount, int blockCount) const
-{
-    for (int i = 1; i <= Count(); ++i)
-        for (const TAnimFrame* fr = Get(i)->First; fr; fr = fr->Succ)
-            if (!FrameFits(fr, tileCount, blockCount))
-                throw EReadError(FrameOutOfRange);
 }

@@ -60,12 +60,8 @@ public:
     // capacity error; a count or frame count the rest of the file cannot hold, and a short read,
     // raise EReadError "Cannot read animation tile count!" (the count itself) or
     // "Cannot read animation data!".
-    // When tileCount (blockCount) is 0 or more, a frame whose tile (block) is above it raises
-    // EReadError "Animation frame out of range!"; -1 leaves that check to CheckFrames. What was
-    // read before an error stays in the list.
-    void Load(FILE* f, int tileCount = -1, int blockCount = -1);
-    // Raises EReadError "Animation frame out of range!" when a frame names a tile above
-    // tileCount or a block above blockCount (-1: not checked). For a reader that learns a count
-    // only after the animations (the map file holds the blocks after them).
-    void CheckFrames(int tileCount, int blockCount) const;
+    // Frames keep whatever tile and block they name: a block deleted in the block editor and a
+    // map file taken into a project with a smaller tile sheet leave frames beyond the lists,
+    // which the views draw as nothing. What was read before an error stays in the list.
+    void Load(FILE* f);
 };

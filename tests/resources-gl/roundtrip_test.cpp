@@ -41,7 +41,7 @@ struct Resources {
     {
         Tiles.Load(f, 16, 16);
         Blocks.Load(f, 16, 16);
-        Anims.Load(f, Tiles.Count(), Blocks.Count());
+        Anims.Load(f);
         Brushes.Load(f);
         Groups.Load(f);
     }

@@ -134,7 +134,9 @@ TEST(AnimChunk, OneAnimationOfThreeFramesIs23BytesAndReadsBackAtItsFirstFrame)
 
     TAnimList back;
     back.NewAnimation();   // replaced by what is read
-    back.Load(file.F, 300, 255);
+    // Frames beyond any tile sheet and block list (a deleted block, a map file taken into a
+    // project with fewer tiles) read back as they were written.
+    back.Load(file.F);
     ASSERT_EQ(back.Count(), 1);
     const TAnimation* b = back.Get(1);
     EXPECT_EQ(b->UseBlocks, 1);
@@ -176,13 +178,11 @@ TEST(AnimChunk, DamagedChunksAreRefused)
         {"count beyond the file", oneFrame(1000000, 1, 1, 0, 0), "Cannot read animation data!"},
         {"frames beyond the file", oneFrame(1, 40000, 1, 0, 0), "Cannot read animation data!"},
         {"frame cut short", oneFrame(1, 1, 1, 0, 1), "Cannot read animation data!"},
-        {"tile beyond the sheet", oneFrame(1, 1, 11, 0, 0), "Animation frame out of range!"},
-        {"block beyond the list", oneFrame(1, 1, 1, 6, 0), "Animation frame out of range!"},
     };
     for (const Case& c : cases) {
         TestFile file(c.bytes);
         TAnimList list;
-        EXPECT_EQ(ErrorOf<EReadError>([&] { list.Load(file.F, 10, 5); }), c.error) << c.what;
+        EXPECT_EQ(ErrorOf<EReadError>([&] { list.Load(file.F); }), c.error) << c.what;
         for (int i = 1; i <= list.Count(); ++i)   // what was read stays consistent
             EXPECT_LE(list.Get(i)->FrameCount, 1) << c.what;
     }
@@ -191,15 +191,4 @@ TEST(AnimChunk, DamagedChunksAreRefused)
     TestFile file(negative);
     TAnimList list;
     EXPECT_EQ(ErrorOf<EListError>([&] { list.Load(file.F); }), "List capacity out of bounds (-1)");
-}
-
-TEST(AnimChunk, CheckFramesRefusesFramesBeyondCountsLearntLater)
-{
-    TAnimList list;
-    list.NewAnimation();
-    list.AddFrame(1, 4, 3, 0);
-    EXPECT_NO_THROW(list.CheckFrames(4, 3));
-    EXPECT_NO_THROW(list.CheckFrames(-1, -1));
-    EXPECT_EQ(ErrorOf<EReadError>([&] { list.CheckFrames(4, 2); }), "Animation frame out of range!");
-    EXPECT_EQ(ErrorOf<EReadError>([&] { list.CheckFrames(3, -1); }), "Animation frame out of range!");
 }
