@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "../tests/levels/reference.h"
 #include "carmack.h"
 #include "rlew.h"
 
@@ -52,8 +53,8 @@ Words MakePlane(int width, int height, int plane, uint32_t seed)
     return w;
 }
 
-// The greedy longest-match packer the codec is measured against: unlimited hash chains, the
-// longest earlier match at each position, near when one of that length is in reach.
+// The greedy longest-match packer the codec is measured against (the tests' greedy rule), its
+// matches found through unlimited hash chains rather than by brute force.
 size_t GreedySize(const Words& w)
 {
     int n = int(w.size());
@@ -81,20 +82,9 @@ size_t GreedySize(const Words& w)
                 if (i - j <= 255)
                     bestNear = std::max(bestNear, len);
             }
-        uint8_t hi = uint8_t(w[size_t(i)] >> 8);
-        if (bestNear >= 2 && bestNear == bestFar) {
-            size += 3;
-            i += bestNear;
-        } else if (bestFar >= 3) {
-            size += 4;
-            i += bestFar;
-        } else if (bestNear >= 2) {
-            size += 3;
-            i += bestNear;
-        } else {
-            size += (hi == 0xA7 || hi == 0xA8) ? 3 : 2;
-            i += 1;
-        }
+        size_t advance;
+        size += ref::GreedyToken(size_t(bestNear), size_t(bestFar), w[size_t(i)], advance);
+        i += int(advance);
     }
     return size;
 }

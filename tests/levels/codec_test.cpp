@@ -268,4 +268,22 @@ TEST(Rlew, ExpandStaysInItsRoomAndSource)
     Words packed = ref::RlewEncode(plane, tag), out(plane.size());
     EXPECT_EQ(RlewExpand(packed.data(), int(packed.size() * 2), int(out.size() * 2), tag, out.data()), int(plane.size() * 2));
     EXPECT_EQ(out, plane);
+
+    // Random words full of tags and long counts, cut anywhere, never pass the room or the
+    // source (the native build runs this under AddressSanitizer).
+    std::mt19937 rng(77);
+    for (int round = 0; round < 2000; ++round) {
+        Words in(rng() % 24);
+        for (auto& w : in)
+            w = rng() % 3 == 0 ? tag : uint16_t(rng());
+        const int sourceBytes = in.empty() ? 0 : int(rng() % (in.size() * 2 + 1));
+        const int room = int(rng() % 200);
+        Words source(in.begin(), in.begin() + (sourceBytes + 1) / 2);   // nothing beyond the cut
+        Words dest(size_t(room / 2) + 4, 0xEEEE);
+        const int n = RlewExpand(source.data(), sourceBytes, room, tag, dest.data());
+        ASSERT_GE(n, 0);
+        ASSERT_LE(n, room - room % 2) << round;
+        for (size_t i = size_t(n / 2); i < dest.size(); ++i)
+            ASSERT_EQ(dest[i], 0xEEEE) << round;
+    }
 }

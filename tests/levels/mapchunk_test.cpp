@@ -6,6 +6,7 @@
 #include <functional>
 #include <random>
 
+#include "../classlib/errorof.h"
 #include "../classlib/testfile.h"
 #include "mapchunk.h"
 #include "mapobject.h"
@@ -75,17 +76,6 @@ std::vector<size_t> PieceSizes(const Bytes& file, size_t& pos)
         pos += size;
     }
     return sizes;
-}
-
-// What an exception raised by f says, or "" when none.
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.Message;
-    }
-    return "";
 }
 
 }  // namespace
@@ -177,7 +167,7 @@ TEST(MapChunk, WorstCasePlanes)
         for (uint16_t x = 0; x < 181; ++x)
             big.SetTile(1, x, y, uint16_t(0xA700 + rng() % 512));
     TestFile f2;
-    EXPECT_EQ(ErrorOf([&] { big.Save(f2.F); }), "Error writing layer chunk! A packed piece would exceed 65536 bytes.");
+    EXPECT_EQ(ErrorOf<Exception>([&] { big.Save(f2.F); }), "Error writing layer chunk! A packed piece would exceed 65536 bytes.");
 }
 
 TEST(MapChunk, DamagedChunksAreRefused)
@@ -218,7 +208,7 @@ TEST(MapChunk, DamagedChunksAreRefused)
         c.damage(b);
         TestFile f(b);
         TMap back(1, 1);
-        EXPECT_EQ(ErrorOf([&] { back.Load(f.F); }), c.error) << c.what;
+        EXPECT_EQ(ErrorOf<Exception>([&] { back.Load(f.F); }), c.error) << c.what;
         EXPECT_GE(back.Width, 1);
     }
 }
@@ -244,7 +234,7 @@ TEST(MapChunk, RandomAndTruncatedChunks)
                 b[rng() % b.size()] = uint8_t(rng());
         TestFile f(b);
         TMap back(3, 3);
-        ErrorOf([&] { back.Load(f.F); });
+        ErrorOf<Exception>([&] { back.Load(f.F); });
         EXPECT_GE(back.Width, 1);
         EXPECT_LE(back.Width, 512);
     }
@@ -266,7 +256,7 @@ TEST(MapChunk, WriteFailuresRaise)
         FILE* f = fmemopen(buffer.data(), size_t(room), "wb");
         ASSERT_NE(f, nullptr);
         setvbuf(f, nullptr, _IONBF, 0);
-        EXPECT_NE(ErrorOf([&] { map.Save(f); }), "") << room;
+        EXPECT_NE(ErrorOf<Exception>([&] { map.Save(f); }), "") << room;
         std::fclose(f);
     }
 }

@@ -92,9 +92,29 @@ inline Bytes CarmackPlain(const Words& w)
     return out;
 }
 
-// Size of the greedy encoder: at every position the longest earlier match (searched by brute
-// force), by a near pointer when one of that length is in reach, else by a far pointer when it
-// pays, else a literal.
+// The greedy encoder's token at one position, from the longest earlier match within near reach
+// and the longest anywhere a far pointer reaches: a near pointer when one of that length is in
+// reach, else a far pointer when it pays, else a near pointer, else a literal. Gives its packed
+// bytes and the words it covers.
+inline size_t GreedyToken(size_t bestNear, size_t bestFar, uint16_t w, size_t& advance)
+{
+    if (bestNear >= 2 && bestNear == bestFar) {
+        advance = bestNear;
+        return 3;
+    }
+    if (bestFar >= 3) {
+        advance = bestFar;
+        return 4;
+    }
+    if (bestNear >= 2) {
+        advance = bestNear;
+        return 3;
+    }
+    advance = 1;
+    return Escaped(w) ? 3 : 2;
+}
+
+// Size of the greedy encoder, its matches searched by brute force.
 inline size_t CarmackGreedySize(const Words& w)
 {
     size_t size = 0;
@@ -109,19 +129,9 @@ inline size_t CarmackGreedySize(const Words& w)
             if (i - j <= 255)
                 bestNear = std::max(bestNear, len);
         }
-        if (bestNear >= 2 && bestNear == bestFar) {
-            size += 3;
-            i += bestNear;
-        } else if (bestFar >= 3) {
-            size += 4;
-            i += bestFar;
-        } else if (bestNear >= 2) {
-            size += 3;
-            i += bestNear;
-        } else {
-            size += Escaped(w[i]) ? 3 : 2;
-            i += 1;
-        }
+        size_t advance;
+        size += GreedyToken(bestNear, bestFar, w[i], advance);
+        i += advance;
     }
     return size;
 }
