@@ -327,6 +327,9 @@ TEST(LevelFiles, ExportRefusesAndLeavesTheFilesWhole)
              WriteAll(MapHead, head);
          },
          {"Bad EDITMAPS format! Couldn't copy level!"}, true},
+        // EDITMAPS is rewritten by then, and goes back to what it was.
+        {"MAPHEAD cannot be backed up", 1, nullptr,
+         [] { std::filesystem::create_directories(Folder + "maphead.~k4"); }, {"Couldn't back up MAPHEAD!"}, true},
     };
     Level ok = MakeLevel(30, 20, "Fine", 8);
     for (auto& c : cases) {
@@ -341,6 +344,7 @@ TEST(LevelFiles, ExportRefusesAndLeavesTheFilesWhole)
         EXPECT_EQ(std::filesystem::exists(Folder + "editmaps.~k4"), c.backupMade) << c.what;
         EXPECT_EQ(std::filesystem::exists(EditMaps), !edit.empty()) << c.what;
     }
+    std::filesystem::remove_all(Folder + "maphead.~k4");
 }
 
 TEST(LevelFiles, DamagedFilesGiveTheirMessages)
