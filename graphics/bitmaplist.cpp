@@ -322,6 +322,13 @@ void TGLBitmapStringList::Save(FILE* f, uint8_t tileW, uint8_t tileH)
 void TGLBitmapStringList::Load(FILE* f, uint8_t tileW, uint8_t tileH)
 {
     TGLBitmapList::Load(f, tileW, tileH);
-    for (int i = 0; i < Count(); ++i)
-        SetName(i, ReadString(f, 255));
+    // A name that cannot be read fails the whole chunk: the images go too, so that a failed
+    // Load leaves the list empty as it does for every other error.
+    try {
+        for (int i = 0; i < Count(); ++i)
+            SetName(i, ReadString(f, 255));
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }

@@ -107,7 +107,7 @@ protected:
 // hidden helper window and draws into a framebuffer object of the control's client size, and
 // Flush copies the frame to the window with SetDIBitsToDevice; the window itself never gets a
 // pixel format. Either way, what was drawn can be read back with glReadPixels before Flush.
-class TGLRender : public TGLSizedSurface {
+class TGLRender final : public TGLSizedSurface {
 public:
     TGLRender(TWinControl* control, bool shared);
     ~TGLRender();
@@ -134,7 +134,7 @@ private:
 // neither share textures with window contexts nor render a 24-bit DIB reliably, the canvas
 // draws into a framebuffer object of a context on the hidden helper window instead; the DIB
 // is still made, so the fields mean the same.
-class TGLCanvas : public TGLSizedSurface {
+class TGLCanvas final : public TGLSizedSurface {
 public:
     TGLCanvas(int width, int height, bool shared);
     ~TGLCanvas();

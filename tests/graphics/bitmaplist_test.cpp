@@ -270,3 +270,46 @@ TEST_F(ImageList, TemporaryFileNeverTouchesAUsersFileAndNamesDoNotCollide)
     EXPECT_EQ(plain, ImageListTempName) << "the plain name when it is free";
     remove(plain.c_str());
 }
+
+TEST_F(ImageList, SaveAndLoadFailuresNameTheirStepAndLeaveNothingBehind)
+{
+    TGLBitmapList one;
+    one.Add(new TGLBitmap(4, 4, Pattern(4, 4, 5).data(), false, true));
+    one.Save(F, 4, 4);
+    const std::vector<uint8_t> good = Bytes();
+
+    // A stream that takes no bytes.
+    fclose(fopen("readonly.bin", "wb"));
+    FILE* readOnly = fopen("readonly.bin", "rb");
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_EQ(ErrorOf<EWriteError>([&] { one.Save(readOnly, 4, 4); }), "Cannot write image count!");
+    fclose(readOnly);
+    remove("readonly.bin");
+
+    // A project folder where no temporary file can be made.
+    ProjectFolder = "no such folder\\";
+    FILE* other = tmpfile();
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { one.Save(other, 4, 4); }), "Cannot save image!");
+    fclose(other);
+    Put(good);
+    TGLBitmapList list;
+    EXPECT_EQ(ErrorOf<EFCreateError>([&] { list.Load(F, 4, 4); }), "Cannot write to image!");
+    EXPECT_EQ(list.Count(), 0);
+    ProjectFolder = "";
+
+    // A sprite chunk whose last name is cut off: the images read before it go too.
+    TGLBitmapStringList sprites;
+    sprites.AddNamed(new TGLBitmap(4, 4, Pattern(4, 4, 6).data(), false, true), "one");
+    sprites.AddNamed(new TGLBitmap(4, 4, Pattern(4, 4, 7).data(), false, true), "two");
+    fclose(F);
+    F = tmpfile();
+    sprites.Save(F, 4, 4);
+    std::vector<uint8_t> cut = Bytes();
+    cut.pop_back();   // the NUL of "two"
+    fclose(F);
+    F = tmpfile();
+    Put(cut);
+    TGLBitmapStringList back;
+    EXPECT_EQ(ErrorOf<EReadError>([&] { back.Load(F, 4, 4); }), "Stream read error");
+    EXPECT_EQ(back.Count(), 0);
+}
