@@ -271,14 +271,14 @@ TGLRender::TGLRender(TWinControl* control, bool shared) : TGLSizedSurface(shared
     HWND wnd = control->Handle();
     Offscreen = OffscreenViews();
     if (Offscreen) {
-        WindowDC = GetDC(wnd);
         DC = HelperDC();
         RC = CreateContext(DC, shared, false);
         if (!CreateFramebuffer(Framebuffer, ColorBuffer, control->ClientWidth(), control->ClientHeight())) {
             DeleteContext(DC, RC);
-            ReleaseDC(wnd, WindowDC);
             throw ETextError("Bad format!");
         }
+        // Taken once the context stands, so that a failure above leaves no device context held.
+        WindowDC = GetDC(wnd);
     } else {
         DC = GetDC(wnd);
         RC = CreateContext(DC, shared, false);

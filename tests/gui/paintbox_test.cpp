@@ -96,7 +96,7 @@ TEST_F(ScrollBar, GrowingTheClientClampsAndInvalidatesAndDisabledBarsIgnoreSette
     EXPECT_EQ(h->GetPosition(), 0);
 }
 
-TEST_F(PaintBoxMouse, EnterComesBeforeTheMoveAndADragOutReportsUpThenLeave)
+TEST_F(PaintBoxMouse, EnterComesBeforeTheMoveAndADragOutReportsLeaveThenUp)
 {
     std::vector<std::string> events;
     Box->OnMouseEnter = [&](TObject*) { events.push_back("enter"); };
@@ -118,6 +118,8 @@ TEST_F(PaintBoxMouse, EnterComesBeforeTheMoveAndADragOutReportsUpThenLeave)
     Send(Box, WM_MOUSEMOVE, MK_LBUTTON, Point(-30, 20));
     EXPECT_TRUE(Box->Inside);
     events.clear();
+    // The release of the last button outside ends the hover state first (leave), then the
+    // release is reported.
     Send(Box, WM_LBUTTONUP, 0, Point(-30, 20));
     EXPECT_EQ(events, (std::vector<std::string>{"leave", "up 0 0 -30,20"}));
     EXPECT_FALSE(Box->Inside);
@@ -181,4 +183,29 @@ TEST_F(ScrollBar, BarsSetUpBeforeTheWindowExistsReachItWhenItIsMade)
     EXPECT_EQ(box->VertScrollBar->MaxPos, 5000 - box->ClientHeight());
     EXPECT_TRUE(GetWindowLongA(box->Handle(), GWL_STYLE) & WS_CHILD);
     EXPECT_FALSE(IsWindowEnabled(box->Handle()));
+}
+
+TEST_F(ScrollBar, BarsStayWhenThereIsNothingToScrollAndOnlyEndScrollInvalidates)
+{
+    const int clientWidth = Box->ClientWidth();
+    Box->VertScrollBar->SetRange(5000);
+    Box->VertScrollBar->SetThumbSize(Box->ClientHeight());
+    Box->VertScrollBar->SetRange(10);   // less than the client: nothing to scroll
+    SCROLLBARINFO info = {sizeof info};
+    ASSERT_TRUE(GetScrollBarInfo(Box->Handle(), OBJID_VSCROLL, &info));
+    EXPECT_FALSE(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the bar stays";
+    EXPECT_TRUE(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) << "and is disabled";
+    EXPECT_EQ(Box->ClientWidth(), clientWidth) << "the client does not change under the view";
+
+    Box->VertScrollBar->SetRange(1000);
+    ValidateRect(Box->Handle(), nullptr);
+    Send(Box, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    EXPECT_EQ(Box->GetVPos(), 1);
+    EXPECT_FALSE(GetUpdateRect(Box->Handle(), nullptr, FALSE)) << "a scroll step alone repaints nothing";
+    Send(Box, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0));
+    EXPECT_TRUE(GetUpdateRect(Box->Handle(), nullptr, FALSE)) << "the end of a scroll does";
+    ValidateRect(Box->Handle(), nullptr);
+    Box->InvalidateOnScroll = true;
+    Send(Box, WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0));
+    EXPECT_TRUE(GetUpdateRect(Box->Handle(), nullptr, FALSE)) << "every step with InvalidateOnScroll";
 }
