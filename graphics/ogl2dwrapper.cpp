@@ -35,16 +35,37 @@ bool CreateFramebuffer(GLuint& framebuffer, GLuint& color, int w, int h)
     return fb.CheckFramebufferStatus(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
 }
 
-// In the current context, which must be the one that made them.
-void DestroyFramebuffer(GLuint& framebuffer, GLuint& color)
+// The context of an off-screen surface: on the hidden helper window, drawing into a frame
+// buffer object of w x h. Raises what CreateContext raises, and "Bad format!" when the driver
+// offers no complete frame buffer (the context is deleted again).
+HGLRC CreateHelperContext(bool shared, int w, int h, GLuint& framebuffer, GLuint& color)
+{
+    HGLRC rc = CreateContext(HelperDC(), shared, false);
+    if (!CreateFramebuffer(framebuffer, color, w, h)) {
+        DeleteContext(HelperDC(), rc);
+        throw ETextError("Bad format!");
+    }
+    return rc;
+}
+
+// Deletes such a context with its frame buffer. Raises nothing (destructors call it): when the
+// context cannot be made current, deleting it frees its frame buffer all the same.
+void DeleteHelperContext(HGLRC rc, GLuint& framebuffer, GLuint& color)
 {
     TGLFramebufferApi fb;
-    if (!LoadFramebufferApi(fb))
-        return;
-    fb.BindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
-    fb.DeleteRenderbuffers(1, &color);
-    fb.DeleteFramebuffers(1, &framebuffer);
+    bool current = true;
+    try {
+        MakeCurrent(HelperDC(), rc);
+    } catch (const ECodeError&) {
+        current = false;
+    }
+    if (current && LoadFramebufferApi(fb)) {
+        fb.BindFramebuffer(GL_FRAMEBUFFER_EXT, 0);
+        fb.DeleteRenderbuffers(1, &color);
+        fb.DeleteFramebuffers(1, &framebuffer);
+    }
     framebuffer = color = 0;
+    DeleteContext(HelperDC(), rc);
 }
 
 } // namespace
@@ -272,11 +293,7 @@ TGLRender::TGLRender(TWinControl* control, bool shared) : TGLSizedSurface(shared
     Offscreen = OffscreenViews();
     if (Offscreen) {
         DC = HelperDC();
-        RC = CreateContext(DC, shared, false);
-        if (!CreateFramebuffer(Framebuffer, ColorBuffer, control->ClientWidth(), control->ClientHeight())) {
-            DeleteContext(DC, RC);
-            throw ETextError("Bad format!");
-        }
+        RC = CreateHelperContext(shared, control->ClientWidth(), control->ClientHeight(), Framebuffer, ColorBuffer);
         // Taken once the context stands, so that a failure above leaves no device context held.
         WindowDC = GetDC(wnd);
     } else {
@@ -291,11 +308,10 @@ TGLRender::TGLRender(TWinControl* control, bool shared) : TGLSizedSurface(shared
 
 TGLRender::~TGLRender()
 {
-    if (Offscreen) {
-        ::MakeCurrent(DC, RC);
-        DestroyFramebuffer(Framebuffer, ColorBuffer);
-    }
-    DeleteContext(DC, RC);
+    if (Offscreen)
+        DeleteHelperContext(RC, Framebuffer, ColorBuffer);
+    else
+        DeleteContext(DC, RC);
     if (WindowDC && Control->HandleAllocated())
         ReleaseDC(Control->Handle(), WindowDC);
 }
@@ -373,11 +389,7 @@ TGLCanvas::TGLCanvas(int width, int height, bool shared) : TGLSizedSurface(share
     Offscreen = OffscreenViews();
     try {
         if (Offscreen) {
-            RC = CreateContext(HelperDC(), shared, false);
-            if (!CreateFramebuffer(Framebuffer, ColorBuffer, width, height)) {
-                DeleteContext(HelperDC(), RC);
-                throw ETextError("Bad format!");
-            }
+            RC = CreateHelperContext(shared, width, height, Framebuffer, ColorBuffer);
         } else {
             RC = CreateContext(DC, shared, true);
         }
@@ -417,11 +429,10 @@ TGLCanvas::TGLCanvas(int width, int height, bool shared) : TGLSizedSurface(share
 
 TGLCanvas::~TGLCanvas()
 {
-    if (Offscreen) {
-        ::MakeCurrent(DC, RC);
-        DestroyFramebuffer(Framebuffer, ColorBuffer);
-    }
-    DeleteContext(DC, RC);
+    if (Offscreen)
+        DeleteHelperContext(RC, Framebuffer, ColorBuffer);
+    else
+        DeleteContext(DC, RC);
     HDC memory = Offscreen ? MemoryDC : DC;
     SelectObject(memory, OldBitmap);
     DeleteObject(DIB);

@@ -830,38 +830,31 @@ void TWinControl::KeyPress(char& key)
         OnKeyPress(this, key);
 }
 
-bool TWinControl::DoKeyDown(TMessage& msg)
+bool TWinControl::DoKey(TMessage& msg, void (TWinControl::*handler)(WORD& key, TShiftState shift))
 {
     WORD key = WORD(msg.WParam);
     const TShiftState shift = KeyboardShiftState();
     TWinControl* form = GetParentForm(this);
     if (form && form != this && static_cast<TForm*>(form)->KeyPreview) {
-        form->KeyDown(key, shift);
+        (form->*handler)(key, shift);
         if (key == 0)
             return false;
     }
-    KeyDown(key, shift);
+    (this->*handler)(key, shift);
     if (key == 0)
         return false;
     msg.WParam = key;
     return true;
 }
 
+bool TWinControl::DoKeyDown(TMessage& msg)
+{
+    return DoKey(msg, &TWinControl::KeyDown);
+}
+
 bool TWinControl::DoKeyUp(TMessage& msg)
 {
-    WORD key = WORD(msg.WParam);
-    const TShiftState shift = KeyboardShiftState();
-    TWinControl* form = GetParentForm(this);
-    if (form && form != this && static_cast<TForm*>(form)->KeyPreview) {
-        form->KeyUp(key, shift);
-        if (key == 0)
-            return false;
-    }
-    KeyUp(key, shift);
-    if (key == 0)
-        return false;
-    msg.WParam = key;
-    return true;
+    return DoKey(msg, &TWinControl::KeyUp);
 }
 
 bool TWinControl::DoKeyPress(TMessage& msg)

@@ -296,6 +296,7 @@ protected:
     // swallowed the key (set it to 0).
     bool DoKeyDown(TMessage& msg);
     bool DoKeyUp(TMessage& msg);
+    bool DoKey(TMessage& msg, void (TWinControl::*handler)(WORD& key, TShiftState shift));
     bool DoKeyPress(TMessage& msg);
 
     HWND FHandle = nullptr;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
+#include "../classlib/errorof.h"
 #include "bmglib.h"
 #include "mapglobals.h"
 
@@ -26,17 +26,6 @@ std::vector<uint8_t> PixelsOf(TGLBitmap* b)
     std::vector<uint8_t> px(size_t(b->ByteSize()));
     b->GetPixels(px.data());
     return px;
-}
-
-template <class E>
-std::string ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const E& e) {
-        return e.Message;
-    }
-    return "(none)";
 }
 
 // A master context for the whole suite, as the editor's tile palette provides.

@@ -56,7 +56,9 @@ TEST_F(ScrollBar, UnitsRangesAndClamping)
     Send(Box, WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), LPARAM(Form->Handle()));
     EXPECT_EQ(v->Position, 989) << "a scroll-bar control's message is not the window's own bar";
 
-    SCROLLINFO si = {sizeof si, SIF_ALL};
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
     GetScrollInfo(Box->Handle(), SB_VERT, &si);
     EXPECT_EQ(si.nPos, 989);
 
@@ -176,7 +178,9 @@ TEST_F(ScrollBar, BarsSetUpBeforeTheWindowExistsReachItWhenItIsMade)
     EXPECT_FALSE(box->HandleAllocated()) << "no window of its own before it has a parent";
     box->SetParent(Form);
     box->SetBounds(0, 0, 120, 100);
-    SCROLLINFO si = {sizeof si, SIF_ALL};
+    SCROLLINFO si = {};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(box->Handle(), SB_VERT, &si));
     EXPECT_EQ(si.nPage, 100u);
     EXPECT_EQ(si.nMax, 99 + box->VertScrollBar->MaxPosUnits);
@@ -191,7 +195,8 @@ TEST_F(ScrollBar, BarsStayWhenThereIsNothingToScrollAndOnlyEndScrollInvalidates)
     Box->VertScrollBar->SetRange(5000);
     Box->VertScrollBar->SetThumbSize(Box->ClientHeight());
     Box->VertScrollBar->SetRange(10);   // less than the client: nothing to scroll
-    SCROLLBARINFO info = {sizeof info};
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
     ASSERT_TRUE(GetScrollBarInfo(Box->Handle(), OBJID_VSCROLL, &info));
     EXPECT_FALSE(info.rgstate[0] & STATE_SYSTEM_INVISIBLE) << "the bar stays";
     EXPECT_TRUE(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE) << "and is disabled";
