@@ -99,8 +99,9 @@ HGLRC CreateContext(HDC dc, bool shared, bool toBitmap)
     }
     // Sharing must come before the new context holds any object of its own.
     int group = 0;
-    if (shared && MasterRC) {
-        wglShareLists(MasterRC, rc);
+    // Nothing is reported when sharing fails (a bitmap context beside a window context of
+    // another driver cannot share), but such a context then holds textures of its own.
+    if (shared && MasterRC && wglShareLists(MasterRC, rc)) {
         group = Contexts()[MasterRC].group;
     } else {
         group = NextGroup++;
