@@ -2,6 +2,8 @@
 
 #include "controls.h"
 
+#include <GL/glu.h>
+
 #include <cstring>
 
 #ifndef GL_BGRA
@@ -108,7 +110,21 @@ void TGLBitmap::GetPixels(void* buffer)
     }
     const bool entered = EnterGroup(Group);
     glBindTexture(GL_TEXTURE_2D, Texture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+    // The mipmap builder rescales a picture whose sides are not powers of two, so level 0 may
+    // be larger or smaller than the bitmap: read it at its own size and scale it back, rather
+    // than let the driver write past the caller's Width x Height pixels.
+    GLint levelW = 0, levelH = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &levelW);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &levelH);
+    if (levelW == Width && levelH == Height) {
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer);
+    } else if (levelW > 0 && levelH > 0) {
+        std::vector<uint8_t> level(size_t(levelW) * size_t(levelH) * 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        gluScaleImage(GL_RGBA, levelW, levelH, GL_UNSIGNED_BYTE, level.data(), Width, Height, GL_UNSIGNED_BYTE, buffer);
+    } else {
+        memset(buffer, 0, size_t(ByteSize()));
+    }
     if (entered)
         RestoreCurrent();
 }

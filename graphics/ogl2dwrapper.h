@@ -30,7 +30,9 @@ public:
     void Draw(int x, int y, unsigned flags);
     void DrawStretched(int x, int y, int w, int h, unsigned flags);
     // Level 0 as R, G, B, A into buffer (ByteSize bytes), rows in the order they were handed in.
-    // Zeros when the texture's share group no longer exists.
+    // Zeros when the texture's share group no longer exists. A mipmapped texture whose sides are
+    // not powers of two was rescaled when it was made: its level 0 is scaled back to Width x
+    // Height (the pixels are then near the original, not equal).
     void GetPixels(void* buffer);
     int ByteSize() const { return Width * Height * 4; }
 

@@ -349,3 +349,23 @@ TEST_F(GL, ModulateChangesTheEnvironmentOnlyWhenTheModeChangesAndBadFormatsAreRe
     EXPECT_EQ(error, "Bad format!");
     EXPECT_EQ(MasterRC, nullptr) << "nothing was made";
 }
+
+TEST_F(GL, AMipmappedBitmapOfNoPowerOfTwoSizeReadsBackAtItsOwnSize)
+{
+    // The mipmap builder rescales such a texture to powers of two; reading it back must still
+    // hand over Width x Height pixels and not write past them.
+    TGLCanvas canvas(4, 4, false);
+    const int w = 20, h = 12;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = 10;
+        px[i + 1] = 200;
+        px[i + 2] = 30;
+        px[i + 3] = 255;
+    }
+    TGLBitmap b(w, h, px.data(), true, false);
+    std::vector<uint8_t> got(size_t(b.ByteSize()) + 4096, 0xEE);
+    b.GetPixels(got.data());
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + b.ByteSize()), px);
+    EXPECT_EQ(std::count(got.begin() + b.ByteSize(), got.end(), 0xEE), 4096) << "nothing written past the image";
+}
