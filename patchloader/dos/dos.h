@@ -21,6 +21,10 @@ void OpenRedirector();
 void RtInt00();
 void RtInt23();
 void RtInt24();
+// The INT 23h and INT 24h guards of the hook (start.asm) and the handlers they chain to.
+void GuardInt23();
+void GuardInt24();
+extern uint32_t SystemInt23, SystemInt24;
 void EnterStub(uint32_t entry, uint32_t stack, uint16_t psp, uint16_t headerSeg, uint16_t loadSeg);
 void EnterGame(uint32_t entry, uint32_t stack, uint16_t psp);
 void LzexeLanding();
@@ -36,6 +40,9 @@ TRegs Regs(uint16_t ax);
 void SetDta(uint16_t seg, uint16_t off);
 // The DTA of our own directory searches.
 void SetOwnDta();
+// Puts the guards of INT 23h and INT 24h in (true) or the handlers they chain to back (false).
+// They are in whenever the INT 21h hook is, except while the game runs.
+void SetBreakGuards(bool in);
 
 inline uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 inline uint32_t Far(TFarPtr p) { return uint32_t(p.seg) << 16 | p.off; }

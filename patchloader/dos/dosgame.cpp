@@ -81,8 +81,11 @@ void LoadGameProgram(const TString& name, const TString& args, TGameProgram& gam
 
 void RunGameProgram(TGameProgram& game) {
   uint16_t child = ChildPsp(game);
-  SetPsp(child);
   SetDta(child, 0x80);
+  // The game finds the system's INT 23h and INT 24h handlers. Its prefix keeps the guards
+  // (they were in when DOS made it), so DOS puts them back when the game ends.
+  SetBreakGuards(false);
+  SetPsp(child);
   // The child's terminate address: where DOS goes when the game ends.
   PokeW(child, 0x0A, Offset(reinterpret_cast<void*>(GameExitLanding)));
   PokeW(child, 0x0C, OwnSegment());
@@ -92,6 +95,7 @@ void RunGameProgram(TGameProgram& game) {
   PokeW(OwnPsp, 0x30, OwnSegment());
   EnterGame(Far(game.GameEntry), Far(game.GameStack), child);
   // DOS freed the game's memory and made our prefix current again.
+  SetBreakGuards(true);
   game.Loaded = false;
   SetOwnDta();
 }

@@ -1,5 +1,5 @@
 // The loader's system services over DOS (sysio.h), its start and its exit, the run time's
-// interrupt vectors and the INT 21h hook's installation.
+// interrupt vectors and the INT 21h hook's installation with its INT 23h and INT 24h guards.
 #include "../gameprogram.h"
 #include "../loader.h"
 #include "../redirect.h"
@@ -47,6 +47,7 @@ const uint8_t RuntimeVectorNumbers[3] = {0x00, 0x23, 0x24};
 uint32_t SystemVectors[3];
 bool RuntimeVectorsIn;  // the run time's handlers are in the table
 bool Hooked;
+bool GuardsIn;  // the guards of the hook are in INT 23h and INT 24h
 
 uint32_t GetVector(uint8_t n) {
   TRegs r = Regs(static_cast<uint16_t>(0x3500 | n));
@@ -181,7 +182,19 @@ void SysPutFar(TFarPtr dst, const void* src, uint16_t n) {
                : "memory");
 }
 
+void SetBreakGuards(bool in) {
+  if (in == GuardsIn) return;
+  SetVector(0x23, in ? Own(GuardInt23) : SystemInt23);
+  SetVector(0x24, in ? Own(GuardInt24) : SystemInt24);
+  GuardsIn = in;
+}
+
+// The guards go in before the hook and come out after it, so that DOS never ends the loader
+// with the hook in the table.
 void HookInt21() {
+  SystemInt23 = GetVector(0x23);
+  SystemInt24 = GetVector(0x24);
+  SetBreakGuards(true);
   OldInt21 = GetVector(0x21);
   SetVector(0x21, Own(OpenRedirector));
   Hooked = true;
@@ -190,10 +203,12 @@ void HookInt21() {
 void ArmRedirection() { RedirectArmed = 1; }
 
 void UnhookInt21() {
-  if (!Hooked) return;
-  RedirectArmed = 0;
-  SetVector(0x21, OldInt21);
-  Hooked = false;
+  if (Hooked) {
+    RedirectArmed = 0;
+    SetVector(0x21, OldInt21);
+    Hooked = false;
+  }
+  SetBreakGuards(false);
 }
 
 void RestoreRuntimeVectors() {

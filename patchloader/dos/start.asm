@@ -1,6 +1,7 @@
 ; The loader's real-mode start and every piece that runs outside ordinary C++ calls: the entry
 ; point, the one INT 21h call gate, the run time's own interrupt handlers, the open redirector
-; hooked into INT 21h, and the far jumps into the game's unpacking stub and into the game with
+; hooked into INT 21h with the guards of INT 23h and INT 24h that keep it from outliving the
+; loader, and the far jumps into the game's unpacking stub and into the game with
 ; their landing points. The program is one segment (CS = DS = ES = SS); C++ code is 32-bit
 ; cdecl in 16-bit mode, so it is called with "call dword" and returns with "o32 ret".
 bits 16
@@ -9,7 +10,8 @@ extern LoaderEntry, RedirectIndex, RedirectNames, RuntimeError
 extern __stack_top, __hook_stack_top
 
 global _start, DosCall, OldInt21, RedirectArmed, OpenRedirector
-global RtInt00, RtInt23, RtInt24, EnterStub, LzexeLanding, EnterGame, GameExitLanding
+global RtInt00, RtInt23, RtInt24, GuardInt23, GuardInt24, SystemInt23, SystemInt24
+global EnterStub, LzexeLanding, EnterGame, GameExitLanding
 
 section .start progbits alloc exec
 ; DOS enters with DS = ES = the program's prefix.
@@ -165,6 +167,130 @@ OpenRedirector:
         pop     ds
         retf    2                       ; drop the caller's flags: it gets DOS's
 
+
+; The guards of INT 23h and INT 24h, in the table while the loader's own code runs with the
+; INT 21h hook in. DOS ends the program when the system's handler asks it to (Ctrl-Break, or
+; Abort after a critical error), and then the loader's exit, which takes the hook out, never
+; runs. So each guard takes the hook out first, chains to the handler it replaced (which may
+; end the program right there) and puts the hook back only when that handler lets the
+; program go on. Both write the table directly: a critical-error handler may not call DOS's
+; vector functions. The word at [bp + 2] of a guard's frame is 1 when this call took the hook
+; out, so a guard entered inside another leaves the decision to the outer one.
+GuardInt23:
+        push    word 0
+        push    bp
+        mov     bp, sp                  ; [bp + 4]: DOS's return frame
+        call    TakeHookOut
+        pushf
+        call    far [cs:SystemInt23]
+        ; The handler returned with IRET (the program goes on) or with RETF, which leaves our
+        ; flags word on the stack, and then its carry asks DOS to end the program.
+        pushf
+        push    ax
+        mov     ax, bp
+        sub     ax, sp
+        cmp     ax, 4
+        pop     ax
+        je      .goesOn
+        popf
+        jc      .ends
+        call    PutHookBack
+.ends:  pushf
+        pop     word [bp + 2]           ; the handler's flags in place of the mark
+        mov     sp, bp
+        pop     bp
+        popf
+        retf                            ; as the handler did: DOS reads the carry
+.goesOn:
+        call    PutHookBack
+        mov     sp, bp
+        pop     bp
+        add     sp, 2
+        iret
+
+; DOS turns an answer it does not allow (AH at entry: 20h Ignore, 10h Retry, 08h Fail allowed)
+; into another: Ignore and Retry into Fail, Fail into Abort. Anything else counts as Abort.
+GuardInt24:
+        push    ax                      ; [bp + 5]: the answers DOS allows
+        push    word 0
+        push    bp
+        mov     bp, sp
+        call    TakeHookOut
+        pushf
+        call    far [cs:SystemInt24]
+        push    ax
+        mov     ah, [bp + 5]
+        cmp     al, 0
+        je      .ignore
+        cmp     al, 1
+        je      .retry
+        cmp     al, 3
+        je      .fail
+        jmp     .ends
+.ignore:
+        test    ah, 20h
+        jnz     .goesOn
+        jmp     .fail
+.retry: test    ah, 10h
+        jnz     .goesOn
+.fail:  test    ah, 08h
+        jz      .ends
+.goesOn:
+        call    PutHookBack
+.ends:  pop     ax
+        mov     sp, bp
+        pop     bp
+        add     sp, 4
+        iret
+
+; Called by a guard with BP at its frame: takes the hook out of the table when it is there
+; and marks the frame. Keeps every register and the flags.
+TakeHookOut:
+        pushf
+        push    ds
+        push    ax
+        xor     ax, ax
+        mov     ds, ax
+        cli
+        cmp     word [21h * 4], OpenRedirector
+        jne     .done
+        mov     ax, cs
+        cmp     [21h * 4 + 2], ax
+        jne     .done
+        mov     ax, [cs:OldInt21]
+        mov     [21h * 4], ax
+        mov     ax, [cs:OldInt21 + 2]
+        mov     [21h * 4 + 2], ax
+        mov     word [bp + 2], 1
+.done:  pop     ax
+        pop     ds
+        popf
+        ret
+
+; Puts the hook back when the guard's frame is marked and nobody changed the vector since.
+; Keeps every register and the flags.
+PutHookBack:
+        pushf
+        cmp     word [bp + 2], 0
+        je      .done
+        push    ds
+        push    ax
+        xor     ax, ax
+        mov     ds, ax
+        cli
+        mov     ax, [cs:OldInt21]
+        cmp     [21h * 4], ax
+        jne     .keep
+        mov     ax, [cs:OldInt21 + 2]
+        cmp     [21h * 4 + 2], ax
+        jne     .keep
+        mov     word [21h * 4], OpenRedirector
+        mov     [21h * 4 + 2], cs
+.keep:  pop     ax
+        pop     ds
+.done:  popf
+        ret
+
 ; void EnterStub(uint32 entry, uint32 stack, uint16 psp, uint16 headerSeg, uint16 loadSeg):
 ; points the LZEXE stub's header at LzexeLanding and our stack, then starts the stub as DOS
 ; would start the program. The stub unpacks the game in place and jumps to LzexeLanding,
@@ -240,6 +366,8 @@ GameExitLanding:
 
 ; Kept in the code segment so that the hook reaches them whatever DS holds.
 OldInt21:       dd 0
+SystemInt23:    dd 0                    ; what the guards chain to
+SystemInt24:    dd 0
 RedirectArmed:  db 0
 Redirected:     db 0
 NewDX:          dw 0
