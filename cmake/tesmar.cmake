@@ -22,6 +22,8 @@ function(tesmar_test name)
   cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;SUITES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  # The shared test helpers (test files, error texts) for every test program.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(tests)
   if(T_SUITES)
     foreach(suite ${T_SUITES})

@@ -2,7 +2,7 @@
 #include "arealist.h"
 
 #include "messagesink.h"
-#include "../classlib/testfile.h"
+#include "testfile.h"
 
 #include <gtest/gtest.h>
 

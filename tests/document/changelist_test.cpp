@@ -2,8 +2,8 @@
 // chunks.
 #include "tilechangelist.h"
 
-#include "../classlib/errorof.h"
-#include "../classlib/testfile.h"
+#include "errorof.h"
+#include "testfile.h"
 
 #include <gtest/gtest.h>
 

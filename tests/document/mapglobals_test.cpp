@@ -2,7 +2,7 @@
 #include "mapglobals.h"
 
 #include "sysutils.h"
-#include "../classlib/testfile.h"
+#include "testfile.h"
 
 #include <gtest/gtest.h>
 

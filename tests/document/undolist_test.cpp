@@ -1,7 +1,7 @@
 // The undo history: recording, the chain of steps, undo and redo, and the record buffer.
 #include "undolist.h"
 
-#include "../classlib/errorof.h"
+#include "errorof.h"
 
 #include <gtest/gtest.h>
 

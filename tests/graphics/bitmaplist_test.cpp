@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "../classlib/errorof.h"
+#include "errorof.h"
 #include "bmglib.h"
 #include "mapglobals.h"
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <random>
 
-#include "../classlib/errorof.h"
-#include "../classlib/testfile.h"
+#include "errorof.h"
+#include "testfile.h"
 #include "mapchunk.h"
 #include "mapobject.h"
 #include "reference.h"

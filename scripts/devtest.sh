@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A developer's partial test run: builds one build into a folder of its own and runs ctest
+# there, so several people (or several changes) can build and test one checkout side by side
+# without touching build/native, build/win32 or build/dos.
+#
+#   bash scripts/devtest.sh NAME native|win32|dos [ctest arguments...]
+#
+# The build goes to build/dev-NAME-TARGET. For win32 it starts a private Xvfb, a fresh Wine
+# prefix (build/dev-NAME-wine, made once and kept) and the keep-alive program, and stops them
+# again on exit. Extra arguments go to ctest (for example -R gui_tests or -L display);
+# DEVTEST_TARGETS="t1 t2" builds only those targets, DEVTEST_JOBS=n sets the build's jobs.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+name=${1:?usage: devtest.sh NAME native|win32|dos [ctest args]}
+target=${2:?usage: devtest.sh NAME native|win32|dos [ctest args]}
+shift 2
+jobs=${DEVTEST_JOBS:-$(nproc 2>/dev/null || echo 4)}
+dir="build/dev-$name-$target"
+
+extra=()
+[[ $target == win32 ]] && extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
+mkdir -p "$dir"
+cmake -S . -B "$dir" -G Ninja -DTESMAR_TARGET="$target" "${extra[@]}" >"$dir.configure.log" 2>&1 \
+  || { cat "$dir.configure.log"; echo "devtest: configure failed"; exit 1; }
+# DEVTEST_TARGETS="a b" builds only those targets (and what they need).
+targets=()
+for t in ${DEVTEST_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}" || { echo "devtest: build failed"; exit 1; }
+
+xvfb_pid=""
+keepalive_pid=""
+if [[ $target == win32 ]]; then
+  export WINEPREFIX="$root/build/dev-$name-wine"
+  export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  cleanup() {
+    [[ -n $keepalive_pid ]] && kill "$keepalive_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+  }
+  trap cleanup EXIT
+  exec 3>"$dir.display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir.xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  for _ in $(seq 100); do [[ -s $dir.display ]] && break; sleep 0.1; done
+  [[ -s $dir.display ]] || { echo "devtest: Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(head -n1 "$dir.display")"
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    wineboot -i >"$dir.wineboot.log" 2>&1 || { echo "devtest: wineboot failed"; exit 1; }
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  fi
+  if [[ -f $dir/tests/keepalive.exe ]]; then
+    wine "$dir/tests/keepalive.exe" >/dev/null 2>&1 &
+    keepalive_pid=$!
+  fi
+fi
+
+ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" "$@"
