@@ -94,7 +94,10 @@ RtInt24:                                ; critical error: fail the call
 
 ; The INT 21h hook. Everything but an armed open (AH = 3Dh) goes straight to the previous
 ; handler. An open of one of the game's data files goes to DOS with DS:DX pointing at the
-; redirect name; the caller gets DOS's flags and AX, and its own DS and DX back.
+; redirect name. The caller may enter with the direction flag set: the hook clears it for its
+; own string copy and the C++ code, hands DOS the caller's flags as its INT left them, and
+; gives the caller back its own flags with only DOS's result flags (carry and the other
+; arithmetic flags) in them, AX as DOS left it, and every other register as it passed them.
 OpenRedirector:
         cmp     ah, 3Dh
         jne     .chain
@@ -105,8 +108,11 @@ OpenRedirector:
 .redirect:
         push    ds
         push    dx
+        push    bp
+        mov     bp, sp                  ; [bp + 2]: DX, [bp + 4]: DS, [bp + 6]: the INT's frame
         pushad
         push    es
+        cld
         mov     byte [cs:Redirected], 0
         ; The first eight characters of the name decide: copy them to our own buffer.
         mov     si, dx
@@ -123,20 +129,19 @@ OpenRedirector:
 .copied:
         ; C++ code needs SS = DS: ask RedirectIndex on the loader's own hook stack.
         mov     [cs:HookSS], ss
-        mov     [cs:HookSP], sp
+        mov     [cs:HookSP], esp
         mov     ax, cs
         cli
         mov     ss, ax
         mov     esp, __hook_stack_top
         sti
         mov     ds, ax
-        cld
         push    dword HookName
         call    dword RedirectIndex
         add     sp, 4
         cli
         mov     ss, [cs:HookSS]
-        mov     sp, [cs:HookSP]
+        mov     esp, [cs:HookSP]
         sti
         cmp     eax, 0
         jl      .decided
@@ -146,26 +151,41 @@ OpenRedirector:
         mov     byte [cs:Redirected], 1
 .decided:
         pop     es
-        popad
+        popad                           ; BP is the frame again, DX the caller's
+        mov     ds, [bp + 4]
         cmp     byte [cs:Redirected], 0
-        je      .original
+        je      .call
         push    cs
         pop     ds
         mov     dx, [cs:NewDX]
-        jmp     .call
-.original:
-        pop     dx
-        pop     ds
-        push    ds
-        push    dx
 .call:
-        pushf
+        ; Into DOS as from the caller's own INT: its flags in the frame, its direction flag.
+        push    word [bp + 10]
+        test    byte [bp + 11], 04h     ; DF, bit 10
+        jz      .up
+        std
+.up:    mov     bp, [bp]
         cli
         call    far [cs:OldInt21]
-        sti
+        ; Back with DOS's flags: put its result flags into the caller's.
+        pushf
+        push    ax
+        push    bp
+        mov     bp, sp                  ; [bp + 4]: DOS's flags, [bp + 16]: the caller's
+        mov     ax, [bp + 4]
+        and     ax, ResultFlags
+        and     word [bp + 16], CallerFlags
+        or      [bp + 16], ax
+        pop     bp
+        pop     ax
+        add     sp, 2
+        pop     bp
         pop     dx
         pop     ds
-        retf    2                       ; drop the caller's flags: it gets DOS's
+        iret
+
+ResultFlags     equ     08D5h           ; OF, SF, ZF, AF, PF and CF
+CallerFlags     equ     0F72Ah          ; the rest: TF, IF, DF and the reserved bits
 
 
 ; The guards of INT 23h and INT 24h, in the table while the loader's own code runs with the
@@ -372,7 +392,7 @@ RedirectArmed:  db 0
 Redirected:     db 0
 NewDX:          dw 0
 HookSS:         dw 0
-HookSP:         dw 0
+HookSP:         dd 0
 HookName:       times 9 db 0
 RegsPtr:        dw 0
 LandingSP:      dw 0

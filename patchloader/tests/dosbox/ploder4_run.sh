@@ -1,7 +1,8 @@
 # PLODER4 in DOSBox against the stand-ins of release 1.4, unpacked and packed: a script using
 # every command (given as a folder, so that its relative names come from that folder), one
 # without a folder part, "%version" turning commands off and on, the redirection of the
-# game's data-file opens, the command tail, the vector table during and after the run, and
+# game's data-file opens (also entered with the direction flag set; creates, extended and
+# FCB opens left alone), the command tail, the vector table during and after the run, and
 # the game's memory given back when the script aborts, and an executable whose last page is
 # full.
 source "$(dirname "$0")/lib.sh"
@@ -68,7 +69,7 @@ printf '%%ext ck4\n%%patchfile 8200 DATA.BIN\n%%gamemaps MAPS.CK4\n%%patchfile 8
 printf 'local-data' >S/DATA.BIN
 printf 'local-maps' >S/MAPS.CK4
 printf '%%ext ck4\n%%patch 8200 1\n%%abort\n%%end\n' >R/ABORT.PAT
-printf '%%ext ck4\n%%end\n' >R/OK.PAT
+printf '%%ext ck4\n%%gamemaps NONE.CK4\n%%end\n' >R/OK.PAT
 printf '%%ext ck4\n%%patch 8200 "full"\n%%end\n' >F/FULL.PAT
 batch 'VECDUMP VEC0.BIN' \
   'CD U' '..\PLODER4 ..\MOD -nowait /x >OUT.TXT' 'CD ..' 'VECDUMP VEC1.BIN' \
@@ -101,6 +102,10 @@ for d in U P; do
   check_eq "$d EGAGRAPH open" mod-ega "$(cat $d/EGA.BIN)"
   check_eq "$d AUDIO open" root-audio "$(cat $d/AUD.BIN)"
   check_eq "$d extended open not redirected" orig-maps "$(cat $d/X6C.BIN)"
+  check_eq "$d FCB open not redirected" orig-maps "$(head -c 9 $d/FCB.BIN)"
+  check_eq "$d create not redirected" created "$(cat $d/GAMEMAPS.NEW)"
+  check_eq "$d GAMEMAPS open with DF set" mod-maps "$(cat $d/STD.BIN)"
+  check_eq "$d flags after that open: DF kept, CF clear" 1024 $(( $(word $d/STDF.BIN 0) + 0 & 0x401 ))
   check_eq "$d command tail" "$(hexstr '\012-nowait /x\r')" "$(head -c 12 $d/TAIL.BIN | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
   # While the game runs only INT 21h is the loader's; the run time's vectors are the system's.
   for v in 0 35 36; do
@@ -115,6 +120,7 @@ check_eq "the unpacked stand-in starts at DOS's entry" "16 $(word P/REGS.BIN 2)"
 check_eq "the packed stand-in starts at its header's entry and stack" "16 4094" "$(word P/REGS.BIN 0) $(word P/REGS.BIN 8)"
 check_eq "DS and ES are the prefix at the game's start" "0 0 0 0" "$(word U/REGS.BIN 4) $(word U/REGS.BIN 6) $(word P/REGS.BIN 4) $(word P/REGS.BIN 6)"
 check_eq "dump" "01 02 00 60" "$(hexof MOD/DUMP.BIN)"
+check_eq "the redirect target is untouched" mod-maps "$(cat MOD/MAPS.CK4)"
 
 check_eq "S output" "" "$(dostext S/OUT.TXT)"
 check_eq "S names from the current folder" "8200 $(hexstr local-data)
@@ -130,6 +136,10 @@ check_eq "R output" "$abort"$'\n'"$abort"$'\n'"$abort" "$(dostext R/OUT1.TXT)"
 check_eq "R output 4" "" "$(dostext R/OUT4.TXT)"
 [[ -f R/IMAGE.BIN ]] || fail "R: the game did not start after three aborts (memory not freed?)"
 check_eq "R image unpatched" "" "$(imagediff "$STANDINS/IMAGE4_14.BIN" R/IMAGE.BIN)"
+# A redirected open that fails reports DOS's error, with the caller's direction flag kept.
+check_eq "R failed open" "$(hexstr 'FAIL\002\000')" "$(hexof R/MAPS.BIN)"
+check_eq "R failed open with DF set" "$(hexstr 'FAIL\002\000')" "$(hexof R/STD.BIN)"
+check_eq "R flags after that open: DF kept, CF set" 1025 $(( $(word R/STDF.BIN 0) + 0 & 0x401 ))
 
 check_eq "F: a full last page is recognised" "" "$(dostext F/OUT.TXT)"
 check_eq "F image" "8200 $(hexstr full)" "$(imagediff "$STANDINS/IMAGE4_14.BIN" F/IMAGE.BIN)"

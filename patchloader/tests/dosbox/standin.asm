@@ -9,6 +9,11 @@
 ;              "GameMaps.CKn", "EGAGRAPH.CKn" and "audio.ckn" (function 3Dh); "FAIL" and the
 ;              error code when the open fails
 ;   X6C.BIN    the same for "GAMEMAPS.CKn" opened with the extended open (function 6Ch)
+;   STD.BIN    the same for "GameMaps.CKn" opened with the direction flag set, and
+;   STDF.BIN   the flags that open returned (a word)
+;   FCB.BIN    the first 64 bytes of the first record of "GAMEMAPS.CKn" opened as an FCB
+;              (function 0Fh, read with 14h), "FAIL" when the open fails
+;   GAMEMAPS.NEW  a file made with function 3Ch, holding "created"
 ; Assemble with -DEPISODE=4|5|6 -DIMAGE_SIZE=<bytes>.
 bits 16
 %include "vectors.inc"
@@ -104,6 +109,53 @@ start:
         mov     dx, n_x6c
         call    copy_result
 
+        ; A caller may enter DOS with the direction flag set.
+        std
+        mov     dx, d_maps
+        mov     ax, 3D00h
+        int     21h
+        pushf
+        pop     word [dflags]           ; neither POP nor CLD touches the carry
+        cld
+        mov     dx, n_std
+        call    copy_result
+        mov     dx, n_stdf
+        mov     si, dflags
+        mov     cx, 2
+        call    write_near
+
+        ; Creating a file and the FCB open: never redirected.
+        mov     dx, d_new
+        mov     si, created
+        mov     cx, 7
+        call    write_near
+        mov     dx, buffer
+        mov     ah, 1Ah                 ; the FCB read goes to the buffer
+        int     21h
+        mov     dx, fcb
+        mov     ah, 0Fh
+        int     21h
+        test    al, al
+        jnz     .fcbfail
+        mov     byte [fcb + 32], 0      ; the current record
+        mov     dx, fcb
+        mov     ah, 14h
+        int     21h
+        mov     dx, fcb
+        mov     ah, 10h
+        int     21h
+        mov     dx, n_fcb
+        mov     si, buffer
+        mov     cx, 64
+        call    write_near
+        jmp     .fcbdone
+.fcbfail:
+        mov     dx, n_fcb
+        mov     si, failtext
+        mov     cx, 4
+        call    write_near
+.fcbdone:
+
         mov     ax, 4C00h
         int     21h
 
@@ -159,6 +211,14 @@ n_maps  db 'MAPS.BIN', 0
 n_ega   db 'EGA.BIN', 0
 n_aud   db 'AUD.BIN', 0
 n_x6c   db 'X6C.BIN', 0
+n_std   db 'STD.BIN', 0
+n_stdf  db 'STDF.BIN', 0
+n_fcb   db 'FCB.BIN', 0
+d_new   db 'GAMEMAPS.NEW', 0
+created db 'created'
+fcb     db 0, 'GAMEMAPS', 'CK', '0' + EPISODE
+        times 37 - 12 db 0
+dflags  dw 0
 d_maps  db 'GameMaps', EXT, 0
 d_ega   db 'EGAGRAPH', EXT, 0
 d_aud   db 'audio.ck', '0' + EPISODE, 0
@@ -166,4 +226,4 @@ d_x6c   db 'GAMEMAPS', EXT, 0
 failtext db 'FAIL'
 failcode dw 0
 regs    times 7 dw 0
-buffer  times 64 db 0
+buffer  times 128 db 0         ; an FCB record is 128 bytes
