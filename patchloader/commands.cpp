@@ -101,8 +101,16 @@ void CmdPatchFile() {
 void CmdDump() {
   ReadFileName();
   int32_t start = OptionalNumber(0);
-  int32_t length = OptionalNumber(Rec().UnpackedSize - start);
+  // The default length runs from the start to the image's end. A start outside the image
+  // has no such length (and UnpackedSize - start overflows for starts far below zero), so
+  // it is refused before anything is written, whatever the length.
+  const bool inside = start >= 0 && start < Rec().UnpackedSize;
+  int32_t length = OptionalNumber(inside ? Rec().UnpackedSize - start : 0);
   if (!Loader.VersionMatches) return;
+  if (!inside) {
+    ImageErr = IeOutside;
+    ImageErrorExit();
+  }
   Out("Writing program image from offset ");
   OutNum(start);
   Out(", length ");

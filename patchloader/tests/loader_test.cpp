@@ -192,6 +192,33 @@ TEST_F(Loader, DumpDefaultsToTheWholeImage) {
   EXPECT_EQ(folder_.Read("REST.BIN").size(), 712u);
 }
 
+// The default length counts from the start, so a start outside the image is refused before
+// anything is written, whether the length is given or not.
+TEST_F(Loader, DumpRefusesEveryStartOutsideTheImage) {
+  struct Case {
+    const char* params;
+    const char* output;
+  } cases[] = {
+      {"-2147483648", "Error: T.PAT:3:1: Offset outside the program image\r\n"},
+      {"-1", "Error: T.PAT:3:1: Offset outside the program image\r\n"},
+      {"251712", "Error: T.PAT:3:1: Offset outside the program image\r\n"},
+      {"2147483647", "Error: T.PAT:3:1: Offset outside the program image\r\n"},
+      {"-2147483648 0", "Error: T.PAT:2:25: Offset outside the program image\r\n"},
+      {"251711", "Writing program image from offset 251711, length 1 to file D.BIN\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    hostsys::Reset();
+    remove("D.BIN");
+    std::string out = RunScript(std::string("%ext ck4\n%dump D.BIN ") + c.params + "\n%end\n");
+    EXPECT_EQ(out.substr(0, out.find("\r\n") + 2), c.output);
+    bool refused = c.output[0] == 'E';
+    EXPECT_EQ(folder_.Exists("D.BIN"), !refused);
+    EXPECT_EQ(hostsys::Game.Runs, refused ? 0 : 1);
+  }
+  EXPECT_EQ(folder_.Read("D.BIN"), "\xCC");
+}
+
 TEST_F(Loader, VersionTurnsCommandsOffAndOn) {
   EXPECT_EQ(RunScript("%ext ck4\n%version 1.0\n%patch 0 1\n%level.name 0 x\n%abort\n"
                       "%gamemaps X.CK4\n%dump D.BIN\n%patchfile 0 NONE.BIN\n"

@@ -46,6 +46,7 @@ script_case '%ext ck4\n%patch 251711 1 2\n%end\n' $'Error: @.PAT:3:1: Offset out
 script_case '%ext ck4\n%patchfile 251700 BIG.BIN\n%end\n' $'Error: @.PAT:3:1: Offset outside the program image\n%end\n^'
 script_case '%ext ck4\n%dump NOSUCH\\D.BIN 8200 4\n%end\n' $'Writing program image from offset 8200, length 4 to file NOSUCH\\D.BIN\nError: @.PAT:2:25: File creation error\n%dump NOSUCH\\D.BIN 8200 4\n                        ^'
 script_case '%ext ck4\n%dump D.BIN 251000 1000\n%end\n' $'Writing program image from offset 251000, length 1000 to file D.BIN\nError: @.PAT:2:20: Offset outside the program image\n%dump D.BIN 251000 1000\n                   ^'
+script_case '%ext ck4\n%dump D.BIN -2147483648\n%end\n' $'Error: @.PAT:3:1: Offset outside the program image\n%end\n^'
 
 # Start-up errors, each in a folder of its own.
 printf '%%ext ck4\n%%end\n' >OK.PAT
