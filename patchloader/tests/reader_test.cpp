@@ -173,6 +173,28 @@ TEST_F(ScriptReader, TextsKeepInnerBreaksAndDropOuterBlanks) {
   EXPECT_EQ(ScriptErr, SeNone);
 }
 
+// Only a "%" that is the first non-blank of its line starts a command; inside a text it is
+// one more character, and the command after the text is read as usual.
+TEST_F(ScriptReader, APercentInsideATextIsText) {
+  struct Case {
+    const char* script;
+    const char* text;
+  } cases[] = {
+      {"%t 50% more\n%n", "50% more"},
+      {"%t 100%\n%n", "100%"},
+      {"%t one\n  two 50%%\n  %n", "one\n  two 50%%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Open(c.script);
+    EXPECT_EQ(Command(), "%t");
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(ScriptErr, SeNone);
+    EXPECT_EQ(Command(), "%n");
+    EXPECT_EQ(ScriptErr, SeNone);
+  }
+}
+
 TEST_F(ScriptReader, TextsOver255CharactersFail) {
   Open("%t " + std::string(200, 'a') + "\n" + std::string(60, 'b'));
   Command();
