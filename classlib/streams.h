@@ -1,5 +1,5 @@
-// Checked little-endian reads and writes on C stdio streams, shared by every chunk reader and
-// writer of the project and map files.
+// Checked little-endian reads and writes on C stdio streams, and the reader of zero-terminated
+// strings, shared by every chunk reader and writer of the project and map files.
 // A short or failed read raises EReadError "Stream read error"; a failed write raises
 // EWriteError "Stream write error". A count read from a file is checked with CheckCount against
 // the bytes the file still holds before anything is allocated for it, so that a damaged chunk
@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "sysutils.h"
 
@@ -32,3 +33,10 @@ int64_t BytesLeft(FILE* f);
 // Raises EReadError "Stream read error" unless count records of recordSize bytes each fit
 // into what the file still holds.
 void CheckCount(FILE* f, uint64_t count, uint64_t recordSize);
+
+// Reads one zero-terminated string from the file's position; the 0 byte is consumed. Strings
+// of up to maxLength + 1 characters are accepted (the test comes before a character is
+// appended). Raises EReadError "Unterminated string!" on the character after that, and
+// EReadError "Stream read error" when the file ends or fails before the 0 byte; the bytes read
+// so far stay consumed. Bytes are taken as they are.
+std::string ReadString(FILE* f, int maxLength);

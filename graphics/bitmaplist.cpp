@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "bmglib.h"
-#include "mapglobals.h"
+#include "folders.h"
+#include "streams.h"
 
 namespace {
 

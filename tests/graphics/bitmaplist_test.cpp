@@ -9,7 +9,7 @@
 
 #include "errorof.h"
 #include "bmglib.h"
-#include "mapglobals.h"
+#include "folders.h"
 
 namespace {
 

@@ -1,0 +1,4 @@
+#include "folders.h"
+
+std::string ProgramFolder;
+std::string ProjectFolder;
