@@ -113,10 +113,12 @@ void TMap::SetPreviewedCell(uint8_t layer, uint16_t x, uint16_t y, uint16_t v)
         return;
     }
     const int e = Preview->IndexOfTile(layer, x, y);
+    bool restored = false;
     if (e >= 0) {
         if (v == 0) {
             v = Preview->GetTile(e)->Tile;
             Preview->DeleteItem(e);
+            restored = true;
         }
         if (old == 0)
             old = ChangedEmpty;
@@ -127,7 +129,9 @@ void TMap::SetPreviewedCell(uint8_t layer, uint16_t x, uint16_t y, uint16_t v)
             v = ChangedEmpty;
     }
     RecordTile(layer, x, y, old, v);
-    store(v == ChangedEmpty ? 0 : v);
+    // A restored cell gets its saved value as it was, a tile 0xFFFF read from a file included:
+    // only a value that the caller passes means an empty cell that still counts as changed.
+    store(v == ChangedEmpty && !restored ? 0 : v);
 }
 
 void TMap::SetItem(uint16_t x, uint16_t y, uint16_t value)
@@ -156,6 +160,9 @@ void TMap::SetActionPlace(uint16_t x, uint16_t y, uint16_t a, uint16_t g)
     TActionPlace* p = FindActionPlace(x, y);
     uint16_t oa = p ? p->Activation : 0;
     uint16_t og = p ? p->Group : 0;
+    // Set when the cell goes back to a saved place of activation 0: a is then 0, and the place
+    // stays (activation 0 otherwise deletes it).
+    bool keepPlace = false;
     // Only a backup of actions follows place writes.
     if (!Preview || Preview->HoldsTiles) {
         if (a == 0 && !p)
@@ -166,12 +173,15 @@ void TMap::SetActionPlace(uint16_t x, uint16_t y, uint16_t a, uint16_t g)
             if (a == 0) {
                 a = Preview->GetAction(e)->Activation;
                 g = Preview->GetAction(e)->Group;
+                keepPlace = SavedZeroPlaces.erase(CellKey(x, y)) > 0;
                 Preview->DeleteItem(e);
             }
             if (oa == 0)
                 oa = ChangedEmpty;
         } else {
             Preview->AddAction(x, y, static_cast<TActivation>(oa), og);
+            if (p && oa == 0)
+                SavedZeroPlaces.insert(CellKey(x, y));
             oa = 0;
             if (a == 0)
                 a = ChangedEmpty;
@@ -179,7 +189,7 @@ void TMap::SetActionPlace(uint16_t x, uint16_t y, uint16_t a, uint16_t g)
     }
     const TActivation stored = static_cast<TActivation>(a == ChangedEmpty ? 0 : a);
     if (!p) {
-        if (a == 0)
+        if (a == 0 && !keepPlace)
             return;
         if (UndoList)
             UndoList->AddPlaceChange(x, y, 0, 0, a, g);
@@ -188,7 +198,7 @@ void TMap::SetActionPlace(uint16_t x, uint16_t y, uint16_t a, uint16_t g)
     }
     if (UndoList)
         UndoList->AddPlaceChange(x, y, oa, og, a, g);
-    if (a == 0) {
+    if (a == 0 && !keepPlace) {
         for (int i = 0; i < Places->Count(); ++i)
             if (Places->Get(i) == p) {
                 Places->Delete(i);
@@ -255,6 +265,8 @@ void TMap::ApplyChangeList(TTileChangeList* list)
     // Owned here until freed, also when a write raises (an undo step of another kind is open).
     std::unique_ptr<TTileChangeList> b(Preview);
     Preview = nullptr;
+    std::set<uint32_t> zeroPlaces;
+    zeroPlaces.swap(SavedZeroPlaces);
     if (b) {
         for (int i = 0; i < b->Count(); ++i) {
             if (b->HoldsTiles) {
@@ -264,14 +276,19 @@ void TMap::ApplyChangeList(TTileChangeList* list)
                 else
                     SetTile(t->Layer, t->CellX, t->CellY, t->Tile);
             } else {
+                // A saved place of activation 0 is written as 0xFFFF, which keeps a place of
+                // activation 0 on the cell; a saved 0 of a cell that had no place removes the
+                // place that the preview put there.
                 const TActionPlace* a = b->GetAction(i);
-                SetActionPlace(a->CellX, a->CellY, a->Activation, a->Group);
+                const bool zeroPlace = a->Activation == 0 && zeroPlaces.count(CellKey(a->CellX, a->CellY));
+                SetActionPlace(a->CellX, a->CellY, zeroPlace ? ChangedEmpty : a->Activation, a->Group);
             }
         }
         b.reset();
     }
     if (!list)
         return;
+    zeroPlaces.clear();
     auto backup = std::make_unique<TTileChangeList>(list->HoldsTiles);
     // A list read from a damaged file may name a cell twice: the backup keeps the first saved
     // value only (one record per cell), so that ending the preview restores the value from
@@ -297,8 +314,11 @@ void TMap::ApplyChangeList(TTileChangeList* list)
             const TActionPlace* r = list->GetAction(i);
             const bool first = firstTime(0, r->CellX, r->CellY);
             if (TActionPlace* p = FindActionPlace(r->CellX, r->CellY)) {
-                if (first)
+                if (first) {
                     backup->AddAction(r->CellX, r->CellY, p->Activation, p->Group);
+                    if (p->Activation == 0)
+                        zeroPlaces.insert(CellKey(r->CellX, r->CellY));
+                }
                 p->Activation = r->Activation;
                 p->Group = r->Group;
             } else {
@@ -309,6 +329,7 @@ void TMap::ApplyChangeList(TTileChangeList* list)
         }
     }
     Preview = backup.release();
+    SavedZeroPlaces.swap(zeroPlaces);
 }
 
 bool TMap::IsPreviewed(uint16_t x, uint16_t y) const

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "tilechangelist.h"
@@ -54,7 +55,8 @@ public:
     // written back into the cleared map).
     void Clear();
     // Starts a preview of list (its values go onto the map, the former ones into the backup),
-    // or with null ends the active one (the former values come back). The list stays the
+    // or with null ends the active one (the former values come back exactly: a place of
+    // activation 0 stays a place, a cell that had none loses the one the preview put there). The list stays the
     // caller's. Starting one while another is active ends the active one first. A cell that the
     // list names twice is saved once, with its value from before the preview. The writes go
     // through the setters: with an undo step of another kind open they raise its error, and
@@ -79,6 +81,12 @@ public:
 private:
     // The shared path of SetTile and SetBlock: backup layer and undo plane are layer (0..3).
     void SetPreviewedCell(uint8_t layer, uint16_t x, uint16_t y, uint16_t value);
+    static uint32_t CellKey(uint16_t x, uint16_t y) { return uint32_t(x) << 16 | y; }
+
+    // The cells of an action backup whose saved activation 0 stands for a place of activation
+    // 0 rather than for no place at all: the record alone cannot tell the two apart, and
+    // restoring the one as the other would delete a place or leave one behind.
+    std::set<uint32_t> SavedZeroPlaces;
     bool Inside(uint16_t x, uint16_t y) const { return x < Width && y < Height; }
     size_t Index(uint16_t x, uint16_t y) const { return size_t(y) * Width + x; }
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -211,6 +212,146 @@ TEST_F(MapTest, PreviewOfActionsEndsWithEveryPlaceAsBefore)
     EXPECT_EQ(LastPlace(), (V{0, 3, 0, 0, actStepOn, 1}));
     m.ApplyChangeList(nullptr);
     EXPECT_EQ(Snapshot(m), before);
+}
+
+// A place of activation 0 (the place-list reader takes any activation, and a change record of
+// activation 0 leaves one) is a place all the same: ending the preview, erasing the cell and
+// clearing the map bring it back, and a cell that had no place gets none.
+TEST_F(MapTest, PlaceOfActivationZeroComesBackAsAPlace)
+{
+    Reopen(ukActionPlace);
+    TMap m(4, 3);
+    m.Places->Add(1, 1, actNone, 6);
+    m.Places->Add(2, 1, actShot, 2);
+    const V before = Snapshot(m);
+    TTileChangeList list(false);
+    list.AddAction(1, 1, actTrigger, 3);
+    list.AddAction(0, 0, actNone, 4);   // no place here before
+    m.ApplyChangeList(&list);
+    EXPECT_EQ(m.FindActionPlace(1, 1)->Activation, actTrigger);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+
+    m.ApplyChangeList(&list);
+    m.SetActionPlace(1, 1, 0, 0);   // erasing: the saved place of activation 0 comes back
+    ASSERT_NE(m.FindActionPlace(1, 1), nullptr);
+    EXPECT_EQ(m.FindActionPlace(1, 1)->Group, 6);
+    EXPECT_FALSE(m.IsPreviewed(1, 1));
+    EXPECT_EQ(LastPlace(), (V{1, 1, actTrigger, 3, 0, 6}));
+    m.SetActionPlace(1, 1, actTrigger, 3);   // undoing that: the cell is tracked again
+    EXPECT_TRUE(m.IsPreviewed(1, 1));
+    m.SetActionPlace(1, 1, 0, 0);            // and redoing it restores it again
+    m.SetActionPlace(0, 0, 0, 0);            // a cell that had no place loses the preview's
+    EXPECT_EQ(m.FindActionPlace(0, 0), nullptr);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(Snapshot(m), before);
+
+    m.ApplyChangeList(&list);
+    m.Clear();
+    ASSERT_EQ(m.Places->Count(), 1);   // only the saved places come back
+    EXPECT_EQ((V{m.Places->Get(0)->CellX, m.Places->Get(0)->Activation, m.Places->Get(0)->Group}), (V{1, 0, 6}));
+    EXPECT_EQ(m.FindActionPlace(0, 0), nullptr);
+}
+
+// The same for a tile that holds 0xFFFF as a value of its own (a map file may hold any value):
+// erasing the previewed cell writes back that value, not an empty cell.
+TEST_F(MapTest, SavedTileOf0xFFFFComesBackAsIs)
+{
+    TMap m(2, 2);
+    m.Layers[1][3] = 0xFFFF;
+    TTileChangeList list(true);
+    list.AddTile(1, 1, 1, 4);
+    m.ApplyChangeList(&list);
+    m.SetTile(1, 1, 1, 0);
+    EXPECT_EQ(m.GetTile(1, 1, 1), 0xFFFF);
+    EXPECT_FALSE(m.IsPreviewed(1, 1));
+    m.ApplyChangeList(&list);
+    m.ApplyChangeList(nullptr);
+    EXPECT_EQ(m.GetTile(1, 1, 1), 0xFFFF);
+}
+
+// The document's own rule over random maps: applying a list, editing during the preview (and
+// undoing or redoing those edits through the same setters), then ending the preview leaves
+// every plane and every place as before. Places and values take every activation, 0 and
+// 0xFFFF included, and lists may name a cell twice.
+TEST_F(MapTest, RandomPreviewsEndWithEveryPlaneAndPlaceAsBefore)
+{
+    History.EndRecording();
+    std::mt19937 rng(20261226);
+    auto tileValue = [&]() -> uint16_t {
+        switch (rng() % 4) {
+        case 0: return 0;
+        case 1: return 0xFFFF;
+        case 2: return uint16_t(1 + rng() % 20);
+        default: return uint16_t(rng());
+        }
+    };
+    auto activation = [&]() -> uint16_t {
+        switch (rng() % 4) {
+        case 0: return 0;
+        case 1: return 0xFFFF;
+        case 2: return uint16_t(1 + rng() % 14);
+        default: return uint16_t(rng() % 256);
+        }
+    };
+    for (int round = 0; round < 400; ++round) {
+        const uint16_t w = uint16_t(1 + rng() % 5), h = uint16_t(1 + rng() % 4);
+        auto cellX = [&] { return uint16_t(rng() % w); };
+        auto cellY = [&] { return uint16_t(rng() % h); };
+        TMap m(w, h);
+        for (size_t i = 0; i < size_t(w) * h; ++i) {
+            for (auto* layer : m.Layers)
+                layer[i] = tileValue();
+            m.Blocks[i] = uint8_t(rng() % 3 ? rng() : 0);
+            m.Items[i] = uint16_t(rng() % 3);
+        }
+        for (int n = int(rng() % 6); n > 0; --n)   // a cell may hold two places
+            m.Places->Add(cellX(), cellY(), TActivation(rng() % 3 ? rng() : 0), uint16_t(rng() % 4));
+        const V before = Snapshot(m);
+
+        const bool tiles = rng() % 2;
+        TTileChangeList list(tiles);
+        for (int n = int(rng() % 6); n > 0; --n) {
+            if (tiles)
+                list.AddTile(uint8_t(rng() % 4), cellX(), cellY(), tileValue());
+            else
+                list.AddAction(cellX(), cellY(), TActivation(activation()), uint16_t(rng() % 4));
+        }
+        m.ApplyChangeList(&list);
+
+        History.StartRecording(tiles ? ukTileChange : ukActionPlace, 0);
+        for (int n = int(rng() % 10); n > 0; --n) {
+            if (!tiles)
+                m.SetActionPlace(cellX(), cellY(), activation(), uint16_t(rng() % 4));
+            else if (rng() % 4 == 0)
+                m.SetBlock(cellX(), cellY(), rng() % 2 ? tileValue() : uint16_t(rng() % 256));
+            else
+                m.SetTile(uint8_t(rng() % 3), cellX(), cellY(), tileValue());
+        }
+        const std::vector<TUndoTileRecord> tileEdits = tiles ? TileRecords() : std::vector<TUndoTileRecord>();
+        const std::vector<TUndoPlaceRecord> placeEdits = tiles ? std::vector<TUndoPlaceRecord>() : PlaceRecords();
+        History.EndRecording();
+
+        // Replays as the undo history does: undo writes the old values from the last record
+        // back, redo the new ones from the first.
+        const int replay = int(rng() % 3);   // none, undo, undo then redo
+        if (replay >= 1) {
+            for (auto r = tileEdits.rbegin(); r != tileEdits.rend(); ++r)
+                r->Plane == 3 ? m.SetBlock(r->X, r->Y, r->OldValue) : m.SetTile(r->Plane, r->X, r->Y, r->OldValue);
+            for (auto r = placeEdits.rbegin(); r != placeEdits.rend(); ++r)
+                m.SetActionPlace(r->X, r->Y, r->OldActivation, r->OldGroup);
+        }
+        if (replay == 2) {
+            for (const auto& r : tileEdits)
+                r.Plane == 3 ? m.SetBlock(r.X, r.Y, r.NewValue) : m.SetTile(r.Plane, r.X, r.Y, r.NewValue);
+            for (const auto& r : placeEdits)
+                m.SetActionPlace(r.X, r.Y, r.NewActivation, r.NewGroup);
+        }
+        m.ApplyChangeList(nullptr);
+        ASSERT_EQ(Snapshot(m), before) << "round " << round << ", replay " << replay;
+        ASSERT_EQ(m.Preview, nullptr);
+    }
+    History.StartRecording(ukTileChange, 0);
 }
 
 TEST_F(MapTest, ActionPlacesWithoutAPreview)
