@@ -120,14 +120,6 @@ def layer(g, top):
                 g[y][x] = v
 
 
-def flip_h(g):
-    return [list(reversed(row)) for row in g]
-
-
-def flip_v(g):
-    return [list(row) for row in reversed(g)]
-
-
 def shade(c, f):
     """c lightened (f > 0) towards white or darkened (f < 0) towards black."""
     if f >= 0:
@@ -175,6 +167,8 @@ FINGERS_OPEN = [(4, 4), (7, 1), (10, 1), (13, 3)]    # (left interior column, to
 
 
 def hand(open_hand):
+    # Four fingers (up, or curled over the palm when the hand grabs) and a thumb; the one-pixel
+    # gaps between the fingers become black lines through the border.
     g = grid(32, 32)
     shapes = []
     if open_hand:
@@ -189,11 +183,6 @@ def hand(open_hand):
     shapes.append(poly([(4, 13), (15, 13), (14, 16), (13, 17), (6, 17), (5, 16)]))
     fill(g, union(*shapes), W)
     outline(g, B, diagonal=True)
-    # The gaps between the fingers: black lines down to the palm (the fill merged them).
-    tops = [top for _, top in FINGERS_OPEN] if open_hand else [5] * 4
-    for (x, _), (_, top2) in zip(FINGERS_OPEN[:-1], zip(FINGERS_OPEN[1:], tops[1:])):
-        for y in range(top2 + 1, 8 if open_hand else 8):
-            g[y][x + 2] = B
     if not open_hand:
         for x, _ in FINGERS_OPEN:                               # knuckle creases
             g[8][x] = B
@@ -226,8 +215,7 @@ def cursor_fill():
     # A paint bucket tipped to the left, pouring: the stream ends in a drop at (4, 18).
     g = grid(32, 32)
     bucket = poly([(5.5, 7.0), (12.0, 1.5), (19.5, 9.0), (13.5, 15.5)])
-    handle = ring(15.0, 4.5, 3.2, 4.4)
-    fill(g, union(bucket, minus(handle, bucket)), W)
+    fill(g, bucket, W)
     outline(g, B, diagonal=True)
     fill(g, seg(6.5, 7.0, 12.5, 2.0, 0.6), B)                   # the open rim
     stream = union(seg(5.5, 7.5, 4.5, 15.0, 1.0), disc(4.5, 16.5, 1.6), disc(4.5, 17.8, 0.7))
