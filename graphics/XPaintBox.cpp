@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms.h"
+#include "application.h"
 #include "seams.h"
 
 // --- TXControlScrollBar ------------------------------------------------------------------
@@ -10,12 +10,6 @@
 TXControlScrollBar::TXControlScrollBar(TXCustomPaintBox* owner, TScrollBarKind kind)
     : Owner(owner), Kind(kind)
 {
-}
-
-void TXControlScrollBar::Assign(TPersistent* source)
-{
-    if (auto* bar = dynamic_cast<TXControlScrollBar*>(source))
-        Assign(bar);
 }
 
 void TXControlScrollBar::Assign(TXControlScrollBar* source)
@@ -81,7 +75,7 @@ void TXControlScrollBar::SetEnabled(bool enabled)
     if (enabled == Enabled)
         return;
     Enabled = enabled;
-    const bool on = enabled && (Owner->Enabled() || Owner->Designing());
+    const bool on = enabled && Owner->Enabled();
     if (HasWindow(Owner))
         EnableScrollBar(GetHandle(), Kind, on ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
 }
@@ -209,7 +203,7 @@ void TXCustomPaintBox::Paint()
 
 bool TXCustomPaintBox::MayTakeFocus() const
 {
-    return FVisible && CanFocus() && TabStop && !Designing();
+    return FVisible && CanFocus() && TabStop;
 }
 
 void TXCustomPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
@@ -221,7 +215,7 @@ void TXCustomPaintBox::MouseDown(TMouseButton button, TShiftState shift, int x, 
 
 void TXCustomPaintBox::SetEnabled(bool enabled)
 {
-    if (!Designing() && HandleAllocated()) {
+    if (HandleAllocated()) {
         HWND wnd = Handle();
         EnableScrollBar(wnd, SB_VERT, enabled && VertScrollBar->Enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
         EnableScrollBar(wnd, SB_HORZ, enabled && HorzScrollBar->Enabled ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
@@ -363,10 +357,6 @@ void TXCustomPaintBox::ReportMouseUp(const TMessage& msg)
 
 void TXCustomPaintBox::WndProc(TMessage& msg)
 {
-    if (Designing()) {
-        TCustomControl::WndProc(msg);
-        return;
-    }
     switch (msg.Msg) {
     case WM_MOUSEMOVE:
         if (!Inside) {

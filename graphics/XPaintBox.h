@@ -9,17 +9,16 @@
 // while the bar is disabled, negative ranges and unchanged values; nothing here raises.
 #pragma once
 
-#include "controls.h"
+#include "wincontrol.h"
 
 class TXCustomPaintBox;
 
 enum TScrollBarKind : uint8_t { sbHorizontal = 0, sbVertical = 1 };   // = SB_HORZ, SB_VERT
 
-class TXControlScrollBar : public TPersistent {
+class TXControlScrollBar {
 public:
     TXControlScrollBar(TXCustomPaintBox* owner, TScrollBarKind kind);
 
-    void Assign(TPersistent* source) override;
     void Assign(TXControlScrollBar* source);
     // The position a WM_VSCROLL or WM_HSCROLL asks for, not clamped.
     int Scroll(const TMessage& msg);
@@ -105,7 +104,7 @@ protected:
     void WMEraseBkgnd(TMessage& msg) override;
     void WMHScroll(TMessage& msg) override;
     void WMVScroll(TMessage& msg) override;
-    void CMCtl3DChanged(TMessage& msg) override;
+    void CMCtl3DChanged(TMessage& msg);
 
 private:
     bool MayTakeFocus() const;

@@ -2,7 +2,7 @@
 // splitter, whose cursor and mouse events the forms use as well.
 #pragma once
 
-#include "extctrls.h"
+#include "splitter.h"
 
 class TXSplitter : public TSplitter {
 public:

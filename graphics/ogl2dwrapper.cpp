@@ -1,6 +1,6 @@
 #include "ogl2dwrapper.h"
 
-#include "controls.h"
+#include "wincontrol.h"
 
 #include <GL/glu.h>
 

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
-#include "dialogs.h"
 #include "seams.h"
 
 namespace {
 TScreen ScreenInstance;
-TApplication ApplicationInstance;
 }
 TScreen* Screen = &ScreenInstance;
-TApplication* Application = &ApplicationInstance;
 
 // --- TForm -------------------------------------------------------------------------------
 
-TForm::TForm(TComponent* owner) : TWinControl(owner)
+TForm::TForm(TComponent* owner) : TCustomForm(owner)
 {
     FVisible = false;
     FWidth = 320;
@@ -133,13 +130,6 @@ void TForm::SetVisible(bool visible)
 bool TForm::Active() const
 {
     return FHandle && GetActiveWindow() == FHandle;
-}
-
-void TForm::SetActiveControl(TWinControl* control)
-{
-    FActiveControl = control;
-    if (control && FVisible && HandleAllocated() && control->CanFocus())
-        control->SetFocus();
 }
 
 bool TForm::CloseQuery()
@@ -298,200 +288,11 @@ void TForm::Dispatch(TMessage& msg)
         DefaultHandler(msg);
         return;
     default:
-        TWinControl::Dispatch(msg);
+        TCustomForm::Dispatch(msg);
     }
 }
 
-// --- TApplication ------------------------------------------------------------------------
-
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication()
-{
-    if (FHandle)
-        DestroyWindow(FHandle);
-}
-
-void TApplication::Initialize()
-{
-    InstallDialogMessageSink();
-    Handle();
-}
-
-HWND TApplication::Handle()
-{
-    if (!FHandle) {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "TesmarApplication";
-        RegisterClassA(&wc);
-        FHandle = CreateWindowExA(WS_EX_TOOLWINDOW, "TesmarApplication", Title.c_str(), WS_POPUP, 0, 0, 0, 0,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
-    }
-    return FHandle;
-}
-
-std::string TApplication::ExeName() const
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
-bool TApplication::ProcessMessage()
-{
-    MSG m;
-    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-        return false;
-    if (m.message == WM_QUIT) {
-        FTerminated = true;
-        return true;
-    }
-    bool handled = false;
-    if (OnMessage) {
-        try {
-            OnMessage(m, handled);
-        } catch (...) {
-            HandleException();
-            handled = true;
-        }
-    }
-    if (!handled) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-    return true;
-}
-
-void TApplication::Idle()
-{
-    if (!OnIdle)
-        return;
-    try {
-        OnIdle(this);
-    } catch (...) {
-        HandleException();
-    }
-}
-
-void TApplication::ProcessMessages()
-{
-    while (ProcessMessage()) {
-    }
-}
-
-void TApplication::HandleMessage()
-{
-    if (!ProcessMessage())
-        Idle();
-}
-
-void TApplication::HandleMessageWait()
-{
-    if (!ProcessMessage()) {
-        Idle();
-        WaitMessage();
-    }
-}
-
-void TApplication::Run()
-{
-    FTerminated = false;
-    if (!MainForm)
-        return;
-    if (!MainForm->Visible())
-        MainForm->Show();
-    while (!FTerminated)
-        HandleMessageWait();
-}
-
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    // Wakes a loop that waits for a message.
-    PostMessageA(Handle(), WM_NULL, 0, 0);
-}
-
-void TApplication::HandleException()
-{
-    std::string message;
-    try {
-        throw;
-    } catch (const Exception& e) {
-        message = e.Message;
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "Unknown error";
-    }
-    if (ExceptionSink())
-        ExceptionSink()(message);
-    else
-        ShowException(message);
-}
-
-void TApplication::ShowException(const std::string& message)
-{
-    DialogService()->MessageDialog(message, Title, MB_OK | MB_ICONSTOP);
-}
-
-void TApplication::ActivateChanged(bool active)
-{
-    if (active == FActive)
-        return;
-    FActive = active;
-    const TNotifyEvent& e = active ? OnActivate : OnDeactivate;
-    if (e)
-        e(this);
-}
-
-// --- TScreen -----------------------------------------------------------------------------
-
-HCURSOR TScreen::Cursors(TCursor index) const
-{
-    auto it = FCursors.find(index);
-    if (it != FCursors.end())
-        return it->second;
-    LPCSTR id = IDC_ARROW;
-    switch (index) {
-    case crNone: return nullptr;
-    case crCross: id = IDC_CROSS; break;
-    case crIBeam: id = IDC_IBEAM; break;
-    case crSizeNESW: id = IDC_SIZENESW; break;
-    case crSizeNS: case crVSplit: id = IDC_SIZENS; break;
-    case crSizeNWSE: id = IDC_SIZENWSE; break;
-    case crSizeWE: case crHSplit: id = IDC_SIZEWE; break;
-    case crUpArrow: id = IDC_UPARROW; break;
-    case crHourGlass: id = IDC_WAIT; break;
-    case crNo: id = IDC_NO; break;
-    case crHandPoint: id = IDC_HAND; break;
-    case crSizeAll: id = IDC_SIZEALL; break;
-    default: break;
-    }
-    return LoadCursorA(nullptr, id);
-}
-
-void TScreen::SetCursors(TCursor index, HCURSOR cursor)
-{
-    FCursors[index] = cursor;
-}
-
-void TScreen::SetCursor(TCursor cursor)
-{
-    FCursor = cursor;
-    if (cursor != crDefault) {
-        ::SetCursor(Cursors(cursor));
-        return;
-    }
-    POINT p;
-    if (!GetCursorPos(&p))
-        return;
-    if (HWND w = WindowFromPoint(p)) {
-        const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
-        SendMessageA(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(hit, WM_MOUSEMOVE));
-    }
-}
+// --- TScreen and the lookup by name ------------------------------------------------------
 
 TForm* TScreen::FindForm(const std::string& name) const
 {
@@ -499,4 +300,30 @@ TForm* TScreen::FindForm(const std::string& name) const
         if (!name.empty() && SameText(f->Name, name))
             return f;
     return nullptr;
+}
+
+namespace {
+// Depth-first search of the components owned by root.
+TComponent* FindOwned(TComponent* root, const std::string& name)
+{
+    if (TComponent* c = root->FindComponent(name))
+        return c;
+    for (int i = 0; i < root->ComponentCount(); ++i)
+        if (TComponent* c = FindOwned(root->Components(i), name))
+            return c;
+    return nullptr;
+}
+} // namespace
+
+TComponent* FindByPath(const std::string& path)
+{
+    const size_t dot = path.find('.');
+    TComponent* c = Screen->FindForm(path.substr(0, dot));
+    size_t start = dot;
+    while (c && start != std::string::npos) {
+        const size_t next = path.find('.', start + 1);
+        c = FindOwned(c, path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+        start = next;
+    }
+    return c;
 }

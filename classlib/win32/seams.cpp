@@ -1,23 +1,15 @@
 #include "seams.h"
 
-#include "forms.h"
+#include "sysutils.h"
 
 namespace {
 TKeyStateProvider KeyStateProvider;
 TClock Clock;
 TModalHook Hook;
 TExceptionSink Sink;
-
-// Depth-first search of the components owned by root.
-TComponent* FindOwned(TComponent* root, const std::string& name)
-{
-    if (TComponent* c = root->FindComponent(name))
-        return c;
-    for (int i = 0; i < root->ComponentCount(); ++i)
-        if (TComponent* c = FindOwned(root->Components(i), name))
-            return c;
-    return nullptr;
-}
+// A plain pointer, constant-initialised, so that the application object may set it while the
+// program's statics are still being made.
+TExceptionShower Shower = nullptr;
 } // namespace
 
 void SetKeyStateProvider(TKeyStateProvider provider) { KeyStateProvider = std::move(provider); }
@@ -32,15 +24,26 @@ const TModalHook& ModalHook() { return Hook; }
 void SetExceptionSink(TExceptionSink sink) { Sink = std::move(sink); }
 const TExceptionSink& ExceptionSink() { return Sink; }
 
-TComponent* FindByPath(const std::string& path)
+void SetExceptionShower(TExceptionShower shower) { Shower = shower; }
+
+void HandleEventException()
 {
-    const size_t dot = path.find('.');
-    TComponent* c = Screen->FindForm(path.substr(0, dot));
-    size_t start = dot;
-    while (c && start != std::string::npos) {
-        const size_t next = path.find('.', start + 1);
-        c = FindOwned(c, path.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
-        start = next;
+    std::string message;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        message = e.Message;
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "Unknown error";
     }
-    return c;
+    try {
+        if (Sink)
+            Sink(message);
+        else if (Shower)
+            Shower(message);
+    } catch (...) {
+        // A sink or a box that fails has nowhere further to report to.
+    }
 }

@@ -1,8 +1,9 @@
 // The places where tests stand in for the user and the system: what GetKeyState answers, what
-// GetTickCount answers, a hook that runs inside every modal loop, a sink that receives the
-// exceptions that escape event handlers, and lookup of forms and components by name. The
-// dialog service (dialogs.h) and the hand-fired timers (TTimer) are the other two. Each has a
-// default that is the real system; setting an empty function restores it.
+// GetTickCount answers, a hook that runs inside every modal loop, and a sink that receives the
+// exceptions that escape event handlers. The dialog service (dialogs.h), the hand-fired timers
+// (TTimer) and the lookup of forms and components by name (FindByPath, forms.h) are the
+// others. Each has a default that is the real system; setting an empty function restores it.
+// A leaf unit: the controls reach it without reaching up to the forms or the application.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <string>
 
-class TComponent;
 class TForm;
 
 using TKeyStateProvider = std::function<SHORT(int virtualKey)>;
@@ -39,6 +39,11 @@ using TExceptionSink = std::function<void(const std::string& message)>;
 void SetExceptionSink(TExceptionSink sink);
 const TExceptionSink& ExceptionSink();
 
-// "frmMain" finds a form by its Name; "frmMain.xbMap" a component owned (at any depth) by it.
-// Null when nothing has that name. Names compare without regard to case.
-TComponent* FindByPath(const std::string& path);
+// The one route of an exception that escapes an event handler or a window message: call it
+// from a catch block. The exception's message goes to the exception sink when one is set,
+// else to the shower the application installs (its message box), else nowhere. A C++
+// exception must never unwind through the system's frames, so every window procedure and
+// timer callback ends in this. Never raises.
+void HandleEventException();
+using TExceptionShower = void (*)(const std::string& message);
+void SetExceptionShower(TExceptionShower shower);

@@ -2,7 +2,7 @@
 // exceptions reaching the sink, the single-message step, window styles, and the test seams.
 #include "guitest.h"
 
-#include "extctrls.h"
+#include "timer.h"
 
 namespace {
 
@@ -190,8 +190,10 @@ TEST_F(Seams, KeyPreviewKeyStateClockTimersAndLookup)
             key = 0;   // the form swallows it
     };
     SetKeyStateProvider([](int vk) -> SHORT { return vk == VK_CONTROL ? SHORT(0x8000) : 0; });
-    Send(c, WM_KEYDOWN, VK_F1);
-    Send(c, WM_KEYDOWN, VK_F2);
+    // Keys come through the queue: the form's preview is a step of the message loop.
+    PostMessageA(c->Handle(), WM_KEYDOWN, VK_F1, 0);
+    PostMessageA(c->Handle(), WM_KEYDOWN, VK_F2, 0);
+    Application->ProcessMessages();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, VK_F2);
     EXPECT_EQ(seen[0].second, TShiftState(ssCtrl));

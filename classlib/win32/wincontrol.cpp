@@ -1,9 +1,8 @@
-#include "controls.h"
+#include "wincontrol.h"
 
 #include <algorithm>
 #include <map>
 
-#include "forms.h"
 #include "seams.h"
 
 namespace {
@@ -17,6 +16,15 @@ std::map<std::string, WNDPROC>& BaseProcs()
 {
     static std::map<std::string, WNDPROC> procs;
     return procs;
+}
+
+// Child windows get an identifier, by which WM_MEASUREITEM (which names no window) finds its
+// child. Unique among a parent's children as long as it has fewer than 65535 of them.
+UINT NextChildId()
+{
+    static UINT id = 0;
+    id = id % 0xFFFF + 1;
+    return id;
 }
 
 int16_t LowSigned(LPARAM l) { return int16_t(LOWORD(l)); }
@@ -40,7 +48,7 @@ LRESULT CALLBACK StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
         control->WndProc(m);
     } catch (...) {
         // A C++ exception must not unwind through the system's frames.
-        Application->HandleException();
+        HandleEventException();
     }
     if (msg == WM_NCDESTROY) {
         RemovePropA(wnd, ControlProp);
@@ -50,221 +58,14 @@ LRESULT CALLBACK StdWndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return m.Result;
 }
 
-TShiftState MouseShiftState(WPARAM keyFlags)
-{
-    TShiftState s = 0;
-    if (keyFlags & MK_SHIFT)
-        s |= ssShift;
-    if (keyFlags & MK_CONTROL)
-        s |= ssCtrl;
-    if (keyFlags & MK_LBUTTON)
-        s |= ssLeft;
-    if (keyFlags & MK_RBUTTON)
-        s |= ssRight;
-    if (keyFlags & MK_MBUTTON)
-        s |= ssMiddle;
-    if (IsKeyDown(VK_MENU))
-        s |= ssAlt;
-    return s;
-}
-
-TShiftState KeyboardShiftState()
-{
-    TShiftState s = 0;
-    if (IsKeyDown(VK_SHIFT))
-        s |= ssShift;
-    if (IsKeyDown(VK_CONTROL))
-        s |= ssCtrl;
-    if (IsKeyDown(VK_MENU))
-        s |= ssAlt;
-    return s;
-}
-
-// --- TComponent --------------------------------------------------------------------------
-
-TComponent::TComponent(TComponent* owner) : FOwner(owner)
-{
-    if (owner)
-        owner->FComponents.push_back(this);
-}
-
-TComponent::~TComponent()
-{
-    while (!FComponents.empty()) {
-        TComponent* c = FComponents.back();
-        FComponents.pop_back();
-        c->FOwner = nullptr;
-        delete c;
-    }
-    if (FOwner) {
-        auto& list = FOwner->FComponents;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-}
-
-TComponent* TComponent::FindComponent(const std::string& name) const
-{
-    if (name.empty())
-        return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->Name, name))
-            return c;
-    return nullptr;
-}
-
-// --- TControl ----------------------------------------------------------------------------
-
-TControl::TControl(TComponent* owner) : TComponent(owner) {}
-
-TControl::~TControl()
-{
-    if (FParent)
-        FParent->RemoveControl(this);
-}
-
-void TControl::SetParent(TWinControl* parent)
-{
-    if (parent == FParent)
-        return;
-    // A window moved between two parents that have windows keeps its own, so that what lives
-    // on it (an OpenGL view's device context) stays valid, as when a palette is floated.
-    auto* self = dynamic_cast<TWinControl*>(this);
-    const bool keep = self && self->FHandle && parent && parent->HandleAllocated();
-    if (FParent)
-        FParent->RemoveControl(this, keep);
-    if (keep) {
-        ::SetParent(self->FHandle, parent->FHandle);
-        SetWindowPos(self->FHandle, nullptr, FLeft, FTop, FWidth, FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (parent)
-        parent->InsertControl(this);
-}
-
-void TControl::SetBounds(int left, int top, int width, int height)
-{
-    const bool changed = left != FLeft || top != FTop || width != FWidth || height != FHeight;
-    FLeft = left;
-    FTop = top;
-    FWidth = width;
-    FHeight = height;
-    UpdateAnchorRules();
-    if (changed) {
-        BoundsChanged();
-        RequestAlign();
-    }
-}
-
-void TControl::SetAlign(TAlign align)
-{
-    if (align == FAlign)
-        return;
-    FAlign = align;
-    RequestAlign();
-}
-
-void TControl::SetAnchors(TAnchors anchors)
-{
-    FAnchors = anchors;
-    UpdateAnchorRules();
-}
-
-void TControl::UpdateAnchorRules()
-{
-    if (!FParent || FParent->FAligning)
-        return;
-    FAnchorRight = FParent->ClientWidth() - (FLeft + FWidth);
-    FAnchorBottom = FParent->ClientHeight() - (FTop + FHeight);
-}
-
-void TControl::RequestAlign()
-{
-    if (FParent && !FParent->FAligning)
-        FParent->Realign();
-}
-
-void TControl::SetVisible(bool visible)
-{
-    if (visible == FVisible)
-        return;
-    FVisible = visible;
-    RequestAlign();
-}
-
-void TControl::SetEnabled(bool enabled)
-{
-    FEnabled = enabled;
-}
-
-void TControl::SetCursor(TCursor cursor)
-{
-    if (cursor == FCursor)
-        return;
-    FCursor = cursor;
-    Perform(CM_CURSORCHANGED);
-}
-
-void TControl::SetColor(TColor color)
-{
-    FColor = color;
-    ParentColor = false;
-    Invalidate();
-}
-
-void TControl::SetCaption(const std::string& caption)
-{
-    FCaption = caption;
-}
-
-void TControl::Click()
-{
-    if (OnClick)
-        OnClick(this);
-}
-
-void TControl::DblClick()
-{
-    if (OnDblClick)
-        OnDblClick(this);
-}
-
-void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseDown)
-        OnMouseDown(this, button, shift, x, y);
-}
-
-void TControl::MouseMove(TShiftState shift, int x, int y)
-{
-    if (OnMouseMove)
-        OnMouseMove(this, shift, x, y);
-}
-
-void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
-{
-    if (OnMouseUp)
-        OnMouseUp(this, button, shift, x, y);
-}
-
-LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    TMessage m{msg, wParam, lParam, 0};
-    WndProc(m);
-    return m.Result;
-}
-
-void TControl::WndProc(TMessage& msg)
-{
-    msg.Result = 0;
-}
-
 // --- TWinControl -------------------------------------------------------------------------
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
-    if (TForm* form = GetParentForm(this))
-        if (static_cast<TWinControl*>(form) != this && form->ActiveControl() == this)
+    if (TCustomForm* form = GetParentForm(this))
+        if (form != this && form->ActiveControl() == this)
             form->FocusChanged(nullptr);
     while (!FControls.empty())
         delete FControls.back();   // its destructor removes it from the list
@@ -277,6 +78,14 @@ TWinControl::~TWinControl()
 TWinControl* TWinControl::FromHandle(HWND wnd)
 {
     return wnd ? static_cast<TWinControl*>(GetPropA(wnd, ControlProp)) : nullptr;
+}
+
+TWinControl* TWinControl::FindControl(HWND wnd)
+{
+    for (; wnd; wnd = GetParent(wnd))
+        if (TWinControl* c = FromHandle(wnd))
+            return c;
+    return nullptr;
 }
 
 HWND TWinControl::Handle()
@@ -367,9 +176,10 @@ void TWinControl::CreateWnd()
 void TWinControl::CreateWindowHandle(const TCreateParams& params)
 {
     CreationControl = this;
+    HMENU id = (params.Style & WS_CHILD) ? reinterpret_cast<HMENU>(UINT_PTR(NextChildId())) : nullptr;
     HWND wnd = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
                                params.Style, params.X, params.Y, params.Width, params.Height,
-                               params.WndParent, nullptr, GetModuleHandleA(nullptr), nullptr);
+                               params.WndParent, id, GetModuleHandleA(nullptr), nullptr);
     CreationControl = nullptr;
     if (!wnd)
         FHandle = nullptr;
@@ -402,7 +212,7 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control, bool keepWindow)
 {
-    if (TForm* form = GetParentForm(this))
+    if (TCustomForm* form = GetParentForm(this))
         if (form->ActiveControl() == control)
             form->FocusChanged(nullptr);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
@@ -661,13 +471,25 @@ void TWinControl::Dispatch(TMessage& msg)
     case WM_SETCURSOR: WMSetCursor(msg); return;
     case WM_ERASEBKGND: WMEraseBkgnd(msg); return;
     case WM_PAINT: WMPaint(msg); return;
-    case WM_COMMAND: WMCommand(msg); return;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (!ReflectNotification(msg))
+            DefaultHandler(msg);
+        return;
     case WM_SETFOCUS: WMSetFocus(msg); return;
     case WM_KILLFOCUS: WMKillFocus(msg); return;
     case WM_HSCROLL: WMHScroll(msg); return;
     case WM_VSCROLL: WMVScroll(msg); return;
     case CM_CURSORCHANGED: CMCursorChanged(msg); return;
-    case CM_CTL3DCHANGED: CMCtl3DChanged(msg); return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -709,21 +531,85 @@ void TWinControl::Dispatch(TMessage& msg)
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (DoKeyDown(msg))
-            DefaultHandler(msg);
-        return;
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-        if (DoKeyUp(msg))
-            DefaultHandler(msg);
+    case WM_SYSKEYUP: {
+        WORD key = WORD(msg.WParam);
+        const TShiftState shift = KeyboardShiftState();
+        if (msg.Msg == WM_KEYDOWN || msg.Msg == WM_SYSKEYDOWN)
+            KeyDown(key, shift);
+        else
+            KeyUp(key, shift);
+        if (key == 0)   // swallowed
+            return;
+        msg.WParam = key;
+        DefaultHandler(msg);
         return;
-    case WM_CHAR:
-        if (DoKeyPress(msg))
-            DefaultHandler(msg);
+    }
+    case WM_CHAR: {
+        char key = char(msg.WParam);
+        KeyPress(key);
+        if (key == 0)
+            return;
+        msg.WParam = WPARAM(uint8_t(key));
+        DefaultHandler(msg);
         return;
+    }
     default:
+        if (msg.Msg >= CN_BASE && msg.Msg < CN_BASE + WM_USER) {
+            // A reflected notification the control leaves alone gets the answer the parent's
+            // default handling would have given it (the default colours, 0 otherwise).
+            const HWND parent = FParent && FParent->FHandle ? FParent->FHandle : FHandle;
+            msg.Result = parent ? DefWindowProcA(parent, msg.Msg - CN_BASE, msg.WParam, msg.LParam) : 0;
+            return;
+        }
+        if (msg.Msg >= CM_BASE && msg.Msg < CN_BASE) {
+            // The library's own messages mean nothing to the system classes.
+            msg.Result = 0;
+            return;
+        }
         DefaultHandler(msg);
     }
+}
+
+bool TWinControl::ReflectNotification(TMessage& msg)
+{
+    HWND child = nullptr;
+    switch (msg.Msg) {
+    case WM_COMMAND:
+        child = HWND(msg.LParam);   // null for menus and accelerators
+        break;
+    case WM_NOTIFY:
+        child = reinterpret_cast<const NMHDR*>(msg.LParam)->hwndFrom;
+        break;
+    case WM_DRAWITEM: {
+        const auto* d = reinterpret_cast<const DRAWITEMSTRUCT*>(msg.LParam);
+        if (d->CtlType != ODT_MENU)
+            child = d->hwndItem;
+        break;
+    }
+    case WM_MEASUREITEM: {
+        const auto* m = reinterpret_cast<const MEASUREITEMSTRUCT*>(msg.LParam);
+        if (m->CtlType != ODT_MENU && FHandle)
+            child = GetDlgItem(FHandle, int(m->CtlID));
+        break;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        child = HWND(msg.LParam);
+        break;
+    default:
+        return false;
+    }
+    TWinControl* control = child && child != FHandle ? FromHandle(child) : nullptr;
+    if (!control)
+        return false;
+    msg.Result = control->Perform(CN_BASE + msg.Msg, msg.WParam, msg.LParam);
+    return true;
 }
 
 void TWinControl::WMSize(TMessage& msg)
@@ -740,11 +626,11 @@ void TWinControl::WMMove(TMessage& msg)
 void TWinControl::WMSetCursor(TMessage& msg)
 {
     if (HWND(msg.WParam) == FHandle && LOWORD(msg.LParam) == HTCLIENT) {
-        TCursor c = Screen->Cursor();
+        TCursor c = ScreenCursor();
         if (c == crDefault)
             c = FCursor;
         if (c != crDefault) {
-            ::SetCursor(Screen->Cursors(c));
+            ::SetCursor(CursorHandle(c));
             msg.Result = 1;
             return;
         }
@@ -767,20 +653,10 @@ void TWinControl::WMPaint(TMessage& msg)
     DefaultHandler(msg);
 }
 
-void TWinControl::WMCommand(TMessage& msg)
-{
-    // Notifications of child controls go to the child that sent them.
-    if (TWinControl* child = FromHandle(HWND(msg.LParam))) {
-        msg.Result = child->Perform(CN_COMMAND, msg.WParam, msg.LParam);
-        return;
-    }
-    DefaultHandler(msg);
-}
-
 void TWinControl::WMSetFocus(TMessage& msg)
 {
-    if (TForm* form = GetParentForm(this))
-        if (static_cast<TWinControl*>(form) != this)
+    if (TCustomForm* form = GetParentForm(this))
+        if (form != this)
             form->FocusChanged(this);
     DoEnter();
     DefaultHandler(msg);
@@ -830,49 +706,6 @@ void TWinControl::KeyPress(char& key)
         OnKeyPress(this, key);
 }
 
-bool TWinControl::DoKey(TMessage& msg, void (TWinControl::*handler)(WORD& key, TShiftState shift))
-{
-    WORD key = WORD(msg.WParam);
-    const TShiftState shift = KeyboardShiftState();
-    TWinControl* form = GetParentForm(this);
-    if (form && form != this && static_cast<TForm*>(form)->KeyPreview) {
-        (form->*handler)(key, shift);
-        if (key == 0)
-            return false;
-    }
-    (this->*handler)(key, shift);
-    if (key == 0)
-        return false;
-    msg.WParam = key;
-    return true;
-}
-
-bool TWinControl::DoKeyDown(TMessage& msg)
-{
-    return DoKey(msg, &TWinControl::KeyDown);
-}
-
-bool TWinControl::DoKeyUp(TMessage& msg)
-{
-    return DoKey(msg, &TWinControl::KeyUp);
-}
-
-bool TWinControl::DoKeyPress(TMessage& msg)
-{
-    char key = char(msg.WParam);
-    TWinControl* form = GetParentForm(this);
-    if (form && form != this && static_cast<TForm*>(form)->KeyPreview) {
-        form->KeyPress(key);
-        if (key == 0)
-            return false;
-    }
-    KeyPress(key);
-    if (key == 0)
-        return false;
-    msg.WParam = WPARAM(uint8_t(key));
-    return true;
-}
-
 // --- TCustomControl ----------------------------------------------------------------------
 
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner) {}
@@ -893,10 +726,89 @@ void TCustomControl::WMPaint(TMessage& msg)
     msg.Result = 0;
 }
 
-TForm* GetParentForm(TControl* control)
+// --- TCustomForm ---------------------------------------------------------------------------
+
+TShortCutHook TCustomForm::ShortCutHook = nullptr;
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    FActiveControl = control;
+    if (control && FVisible && HandleAllocated() && control->CanFocus())
+        control->SetFocus();
+}
+
+bool TCustomForm::IsShortCut(WORD key, TShiftState shift)
+{
+    return ShortCutHook && ShortCutHook(this, key, shift);
+}
+
+namespace {
+bool OfferDialogKey(TWinControl* parent, WORD key, TShiftState shift)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        // Hidden and disabled controls, and everything on them, take no keys.
+        if (!c->Visible() || !c->Enabled())
+            continue;
+        if (c->Perform(CM_DIALOGKEY, key, shift) != 0)
+            return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (OfferDialogKey(w, key, shift))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
+bool TCustomForm::DialogKey(WORD key, TShiftState shift)
+{
+    return OfferDialogKey(this, key, shift);
+}
+
+TCustomForm* GetParentForm(TControl* control)
 {
     TControl* top = control;
     while (top && top->Parent())
         top = top->Parent();
-    return dynamic_cast<TForm*>(top);
+    return dynamic_cast<TCustomForm*>(top);
+}
+
+bool PreTranslateKey(MSG& m)
+{
+    const bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    const bool up = m.message == WM_KEYUP || m.message == WM_SYSKEYUP;
+    const bool press = m.message == WM_CHAR;
+    if (!down && !up && !press)
+        return false;
+    TWinControl* control = TWinControl::FindControl(m.hwnd);
+    TCustomForm* form = control ? GetParentForm(control) : nullptr;
+    if (!form)
+        return false;
+    const TShiftState shift = KeyboardShiftState();
+    if (down) {
+        if (form->IsShortCut(WORD(m.wParam), shift))
+            return true;
+        if (form->DialogKey(WORD(m.wParam), shift))
+            return true;
+    }
+    // The form's own keys reach its own handlers through its window.
+    if (!form->KeyPreview || control == form)
+        return false;
+    if (press) {
+        char key = char(m.wParam);
+        form->KeyPress(key);
+        if (key == 0)
+            return true;
+        m.wParam = WPARAM(uint8_t(key));
+        return false;
+    }
+    WORD key = WORD(m.wParam);
+    if (down)
+        form->KeyDown(key, shift);
+    else
+        form->KeyUp(key, shift);
+    if (key == 0)
+        return true;
+    m.wParam = key;
+    return false;
 }
