@@ -242,16 +242,13 @@ void ConstrainToLine(TStrokePoint& p, bool on, const TPixelToTile& pixelToTile)
     }
     const int dx = std::abs(p.AnchorX - p.LastMouseX);
     const int dy = std::abs(p.AnchorY - p.LastMouseY);
-    int tx = p.LastTileX, ty = p.LastTileY;
     if (dx < dy) {
         p.LastMouseX = p.AnchorX;   // vertical stroke: keep the anchor's column
         if (pixelToTile)
-            pixelToTile(p.LastMouseX, p.LastMouseY, tx, ty);
-        p.LastTileX = tx;
+            p.LastTileX = pixelToTile(p.LastMouseX, p.LastMouseY).X;
     } else {
         p.LastMouseY = p.AnchorY;   // horizontal stroke (ties too): keep the anchor's row
         if (pixelToTile)
-            pixelToTile(p.LastMouseX, p.LastMouseY, tx, ty);
-        p.LastTileY = ty;
+            p.LastTileY = pixelToTile(p.LastMouseX, p.LastMouseY).Y;
     }
 }

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "drawstate.h"
+#include "viewport.h"
 
 class TMap;
 
@@ -83,8 +84,8 @@ struct TStrokePoint {
     int AnchorY;
 };
 
-// The map view's cell under a client pixel (x, y), written to tx, ty.
-using TPixelToTile = std::function<void(int x, int y, int& tx, int& ty)>;
+// The map view's cell under a client pixel (x, y).
+using TPixelToTile = std::function<TPoint(int x, int y)>;
 
 // Keeps a Shift stroke on one row or one column. With on false nothing happens. Without an
 // anchor the current pixel becomes the anchor. Otherwise the axis with the larger distance from

@@ -175,10 +175,7 @@ struct StrokeCase {
 TEST(Stamp, ShiftStrokeKeepsToTheAnchorsRowOrColumn)
 {
     // Cells are 10 pixels square; the map is 20 x 20.
-    const TPixelToTile pixelToTile = [](int x, int y, int& tx, int& ty) {
-        tx = x / 10;
-        ty = y / 10;
-    };
+    const TPixelToTile pixelToTile = [](int x, int y) { return TPoint{x / 10, y / 10}; };
     const StrokeCase cases[] = {
         {"without Shift every cell is drawn", false, {{100, 100}, {130, 110}, {105, 160}},
          {{10, 10}, {13, 11}, {10, 16}}},
@@ -196,7 +193,8 @@ TEST(Stamp, ShiftStrokeKeepsToTheAnchorsRowOrColumn)
         for (auto [px, py] : c.Pixels) {
             p.LastMouseX = px;
             p.LastMouseY = py;
-            pixelToTile(px, py, p.LastTileX, p.LastTileY);
+            p.LastTileX = px / 10;
+            p.LastTileY = py / 10;
             ConstrainToLine(p, c.Shift, pixelToTile);
             StampBrush(f.Target(), p.LastTileX, p.LastTileY, false);
         }
@@ -209,10 +207,7 @@ TEST(Stamp, ShiftStrokeKeepsToTheAnchorsRowOrColumn)
 
 TEST(Stamp, ConstrainToLineAnchorsAtThePixelWhereShiftIsFirstSeen)
 {
-    const TPixelToTile pixelToTile = [](int x, int y, int& tx, int& ty) {
-        tx = x / 10;
-        ty = y / 10;
-    };
+    const TPixelToTile pixelToTile = [](int x, int y) { return TPoint{x / 10, y / 10}; };
     TStrokePoint p{100, 100, 10, 10, -1, -1};
     ConstrainToLine(p, false, pixelToTile);
     EXPECT_EQ(p.AnchorX, -1);   // off: nothing at all
