@@ -27,15 +27,16 @@ inline std::ostream& operator<<(std::ostream& os, const TRec& r)
     return os << "{" << r.Plane << ", " << r.X << "," << r.Y << ": " << r.Old << " -> " << r.New << "}";
 }
 
-// A tile sheet of Count tiles, every one with default block 0 and layer "not set"; answers 0
-// outside 1..Count as the tile list does.
-class TFakeTiles : public TTileSheetFacts {
+// A tile sheet of Count tiles, every one with default block 0 and layer "not set", shaped like
+// the tile list (the stamping reaches it through TTileListFacts, as the main window does); answers
+// 0 outside 1..Count as the tile list does.
+class TFakeTiles {
 public:
     explicit TFakeTiles(int count) : Info(size_t(count), TTileInfo{0, LayerNotSet}) {}
-    int TileCount() const override { return int(Info.size()); }
-    uint8_t GetDefaultBlock(int i) const override { return Valid(i) ? Info[size_t(i - 1)].DefaultBlock : 0; }
-    uint8_t GetDefaultLayer(int i) const override { return Valid(i) ? Info[size_t(i - 1)].DefaultLayer : 0; }
-    void SetDefaultLayer(int i, uint8_t v) override
+    int Count() const { return int(Info.size()); }
+    uint8_t GetDefaultBlock(int i) const { return Valid(i) ? Info[size_t(i - 1)].DefaultBlock : 0; }
+    uint8_t GetDefaultLayer(int i) const { return Valid(i) ? Info[size_t(i - 1)].DefaultLayer : 0; }
+    void SetDefaultLayer(int i, uint8_t v)
     {
         if (Valid(i))
             Info[size_t(i - 1)].DefaultLayer = v;
@@ -67,7 +68,7 @@ struct StampFixture {
         TStampTarget t;
         t.Map = Map.get();
         t.DrawState = &State;
-        t.Tiles = &Tiles;
+        t.Tiles = &Facts;
         t.CurrentLayer = Layer;
         t.SubEditMode = SubEdit;
         t.AutoLayer = Auto;
@@ -112,6 +113,7 @@ struct StampFixture {
     std::unique_ptr<TMap> Map = std::make_unique<TMap>(5, 4);
     TDrawState State;
     TFakeTiles Tiles{TileCount};
+    TTileListFacts<TFakeTiles> Facts{&Tiles};
     uint8_t Layer = 0;
     uint8_t SubEdit = 0;
     bool Auto = false;
