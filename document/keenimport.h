@@ -7,12 +7,17 @@
 // then return false (or 0, or nothing); every file they opened is closed again. Planes are
 // checked before use: a level whose size is outside 1..512 cells a side, or whose planes do
 // not unpack to exactly width x height words, is refused.
+//
+// This header is the unit's face; behind it, levelformat holds the byte layout, keenimport.cpp
+// the level list and the import, levelexport.cpp the export with its backups, gameexe.cpp the
+// table of the game's executables, and levelfiles the file operations they go through.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class TStringList;
+class TLevelFileSystem;
 
 constexpr int LevelSlots = 100;
 constexpr int MapHeadSize = 2 + 4 * LevelSlots;   // the tag word and the 100 offsets
@@ -56,14 +61,21 @@ bool ReadLevelList(const std::string& mapheadPath, TStringList* list);
 bool ImportLevel(const std::string& mapheadPath, TKeenLevelData* data);
 
 // Writes the level in data into slot data->Slot of EDITMAPS, keeping every other level's
-// packed planes byte for byte, and writes the new MAPHEAD; each file is first copied to its
-// backup ("editmaps.~k" + episode, and the MAPHEAD name with its third-last character "~").
-// A level that does not fit the level format (more than 32767 cells, or a plane whose packed
-// form exceeds the 16-bit lengths) is refused before any file is touched. Every read and
-// write is checked; when one fails after a file was rewritten, both files are put back from
-// their backups, so that EDITMAPS and MAPHEAD always belong together. Reports every failure
-// with a message; the callers look for no result.
+// packed planes byte for byte, and writes the new MAPHEAD. A level that does not fit the level
+// format (more than 32767 cells, or a plane whose packed form exceeds the 16-bit lengths) is
+// refused before any file is touched, and so is a pair of files that does not hold levels
+// (an offset of MAPHEAD that points at no whole level header of EDITMAPS, or at one whose
+// planes lie outside it): the message then names the backups, which hold the last good
+// levels. Otherwise both files are first copied to their backups ("editmaps.~k" + episode, and
+// the MAPHEAD name with its third-last character "~"); the new files are written and flushed
+// under temporary names (the names with ".tmp" added) and then put in place, EDITMAPS first.
+// Every read, write, flush, close and rename is checked, and a failure leaves EDITMAPS and
+// MAPHEAD as they were (or names the backups when EDITMAPS cannot be put back); a process
+// stopped at any point leaves each file whole, old or new. Reports every failure with a
+// message; the callers look for no result.
 void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data);
+// The same through the given file operations (the system's in the call above).
+void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data, TLevelFileSystem& files);
 
 // Fills out (MapHeadSize bytes) with the level header table of the game's executable and
 // returns its episode; shows a message and returns 0, leaving out as it was, when the file is

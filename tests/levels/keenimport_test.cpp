@@ -1,6 +1,7 @@
 // The game's level files: levels written by the tests' own encoder are listed and imported,
-// exports keep every other level byte for byte and leave no damaged file, stand-in executables
-// of the release sizes give their level header tables, and damaged files give messages.
+// exports keep every other level byte for byte and leave no damaged file (also when each of
+// their writes or reads fails in turn, or the process stops there), stand-in executables of the
+// release sizes give their level header tables, and damaged files give messages.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,9 +9,12 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 #include "classes.h"
+#include "faultyfiles.h"
 #include "keenimport.h"
+#include "levelfiles.h"
 #include "messagesink.h"
 #include "reference.h"
 
@@ -33,6 +37,16 @@ Bytes ReadAll(const std::string& name)
     while ((c = std::fgetc(f)) != EOF)
         out.push_back(uint8_t(c));
     std::fclose(f);
+    return out;
+}
+
+// The temporary files an export left in the folder.
+std::vector<std::string> TempFiles()
+{
+    std::vector<std::string> out;
+    for (auto& e : std::filesystem::directory_iterator(Folder))
+        if (e.path().extension() == ".tmp")
+            out.push_back(e.path().filename().string());
     return out;
 }
 
@@ -179,7 +193,7 @@ void ExpectSameLevel(const Level& got, const Level& want, const char* what)
 }
 
 // Exports lv into slot; the planes are handed over as copies, as the export command does.
-void Export(int slot, const Level& lv)
+void Export(int slot, const Level& lv, TLevelFileSystem& files = SystemLevelFiles())
 {
     TKeenLevelData data;
     data.Episode = 4;
@@ -190,7 +204,7 @@ void Export(int slot, const Level& lv)
     std::vector<Words> copies(lv.Planes, lv.Planes + 3);
     for (int p = 0; p < 3; ++p)
         data.Planes[p] = copies[size_t(p)].data();
-    ExportLevel(MapHead, &data);
+    ExportLevel(MapHead, &data, files);
 }
 
 // The bytes of one level in a file: its header without the plane positions, and its planes.
@@ -318,16 +332,9 @@ TEST(LevelFiles, ExportRefusesAndLeavesTheFilesWhole)
          {"Map cannot be stored as a game level! A packed plane would exceed 65535 bytes."}, false},
         {"slot out of range", 100, &tooBig, [] {}, {"Invalid level slot!"}, false},
         {"no MAPHEAD", 1, nullptr, [] { std::remove(MapHead.c_str()); }, {"Couldn't open MAPHEAD!"}, false},
-        {"no EDITMAPS", 1, nullptr, [] { std::remove(EditMaps.c_str()); }, {"Couldn't back up EDITMAPS!"}, false},
+        {"no EDITMAPS", 1, nullptr, [] { std::remove(EditMaps.c_str()); }, {"Cannot open EDITMAPS for reading!"}, false},
         {"short MAPHEAD", 1, nullptr, [] { WriteAll(MapHead, Bytes(401, 0)); }, {"Couldn't read MAPHEAD!"}, false},
-        {"a level to copy lies past the end", 1, nullptr,
-         [] {
-             Bytes head = ReadAll(MapHead);
-             Set32(head, 2 + 4 * 5, 0x7FFFFF00);
-             WriteAll(MapHead, head);
-         },
-         {"Bad EDITMAPS format! Couldn't copy level!"}, true},
-        // EDITMAPS is rewritten by then, and goes back to what it was.
+        // EDITMAPS is backed up by then; the files themselves are not touched.
         {"MAPHEAD cannot be backed up", 1, nullptr,
          [] { std::filesystem::create_directories(Folder + "maphead.~k4"); }, {"Couldn't back up MAPHEAD!"}, true},
     };
@@ -343,6 +350,7 @@ TEST(LevelFiles, ExportRefusesAndLeavesTheFilesWhole)
         EXPECT_EQ(ReadAll(MapHead), head) << c.what;
         EXPECT_EQ(std::filesystem::exists(Folder + "editmaps.~k4"), c.backupMade) << c.what;
         EXPECT_EQ(std::filesystem::exists(EditMaps), !edit.empty()) << c.what;
+        EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
     }
     std::filesystem::remove_all(Folder + "maphead.~k4");
 }
@@ -549,4 +557,231 @@ TEST(LevelFiles, RandomDamageNeverFaults)
         ExtractMapHeadFromExe(exe, out);
     }
     std::remove(exe.c_str());
+}
+
+namespace {
+
+const std::string EditBackup = Folder + "editmaps.~k4";
+const std::string HeadBackup = Folder + "maphead.~k4";
+
+// The four files an export reads and writes (an empty one stands for a missing one).
+struct Files {
+    Bytes Edit, Head, EditBackup, HeadBackup;
+};
+
+Files OnDisk()
+{
+    return {ReadAll(EditMaps), ReadAll(MapHead), ReadAll(EditBackup), ReadAll(HeadBackup)};
+}
+
+void PutOnDisk(const Files& f)
+{
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directories(Folder);
+    WriteAll(EditMaps, f.Edit);
+    WriteAll(MapHead, f.Head);
+    WriteAll(EditBackup, f.EditBackup);
+    WriteAll(HeadBackup, f.HeadBackup);
+}
+
+// The levels of a pair, as one value: EDITMAPS and MAPHEAD.
+using Pair = std::pair<Bytes, Bytes>;
+
+const char* const BackupsNamed = "The last good levels are in editmaps.~k4 and maphead.~k4.";
+
+bool Names(const std::vector<std::string>& messages, const std::string& text)
+{
+    for (auto& m : messages)
+        if (m.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The levels before (A, with older backups B beside them), and what a clean export of X into
+// slot 3 (giving N) and then of Y into slot 4 makes of A and of N.
+struct Scenario {
+    Level X = MakeLevel(50, 40, "Exported", 11), Y = MakeLevel(12, 30, "Second", 12);
+    Files Start;
+    Pair A, B, N, AY, NY;
+
+    Scenario()
+    {
+        WriteLevelFiles({{0, MakeLevel(40, 30, "First", 1)}, {2, MakeLevel(60, 60, "Older", 2)}});
+        B = {ReadAll(EditMaps), ReadAll(MapHead)};
+        WriteLevelFiles(ThreeLevels());
+        A = {ReadAll(EditMaps), ReadAll(MapHead)};
+        Start = {A.first, A.second, B.first, B.second};
+        PutOnDisk(Start);
+        Export(3, X);
+        N = {ReadAll(EditMaps), ReadAll(MapHead)};
+        Export(4, Y);
+        NY = {ReadAll(EditMaps), ReadAll(MapHead)};
+        PutOnDisk(Start);
+        Export(4, Y);
+        AY = {ReadAll(EditMaps), ReadAll(MapHead)};
+    }
+};
+
+}  // namespace
+
+// A pair that does not hold levels never becomes the backups: the export is refused before
+// any file changes, and the message names the backups when they hold good levels.
+TEST(LevelFiles, ExportRefusesAPairThatHoldsNoLevels)
+{
+    Scenario s;
+    const Bytes& edit = s.A.first;
+    const uint32_t slot2 = Get32(s.A.second, 2 + 4 * 2);
+    auto withHead = [&](size_t at, uint32_t v) {
+        Files f = s.Start;
+        Set32(f.Head, at, v);
+        return f;
+    };
+    auto withEdit = [&](size_t at, uint32_t v) {
+        Files f = s.Start;
+        Set32(f.Edit, at, v);
+        return f;
+    };
+    auto cut = [&](size_t size) {
+        Files f = s.Start;
+        f.Edit.resize(size);
+        return f;
+    };
+    const std::string refused = "EDITMAPS is damaged or does not belong to MAPHEAD, so nothing was exported. ";
+    const std::string noneGood = "editmaps.~k4 and maphead.~k4 hold no good levels either.";
+    struct Case {
+        const char* what;
+        Files files;
+        std::string message;
+    } cases[] = {
+        // What an earlier failure could leave: an EDITMAPS emptied or cut short.
+        {"EDITMAPS empty", cut(0), refused + BackupsNamed},
+        {"EDITMAPS cut in its last level", cut(edit.size() - 100), refused + BackupsNamed},
+        {"not a level file", withEdit(0, 0x12345678), refused + BackupsNamed},
+        {"offset inside the signature", withHead(2 + 4 * 2, 4), refused + BackupsNamed},
+        {"header running past the end", withHead(2 + 4 * 2, uint32_t(edit.size()) - 41), refused + BackupsNamed},
+        {"offset into a level's planes", withHead(2 + 4 * 2, slot2 + 42 + 7), refused + BackupsNamed},
+        {"plane starting past the end", withEdit(slot2 + 4, uint32_t(edit.size())), refused + BackupsNamed},
+        {"plane running past the end", withEdit(slot2 + 8, uint32_t(edit.size()) - 1), refused + BackupsNamed},
+        {"level of no cells", withEdit(slot2 + 18, 0), refused + BackupsNamed},
+        {"and no backups", [&] {
+             Files f = cut(0);
+             f.EditBackup.clear();
+             f.HeadBackup.clear();
+             return f;
+         }(), refused + noneGood},
+        {"and damaged backups", [&] {
+             Files f = cut(0);
+             f.EditBackup.resize(f.EditBackup.size() / 2);
+             return f;
+         }(), refused + noneGood},
+    };
+    for (auto& c : cases) {
+        PutOnDisk(c.files);
+        TRecordingSink sink;
+        Export(3, s.X);
+        EXPECT_EQ(sink.Messages, std::vector<std::string>{c.message}) << c.what;
+        const Files after = OnDisk();
+        EXPECT_TRUE(after.Edit == c.files.Edit && after.Head == c.files.Head) << c.what;
+        EXPECT_TRUE(after.EditBackup == c.files.EditBackup && after.HeadBackup == c.files.HeadBackup) << c.what;
+        EXPECT_TRUE(TempFiles().empty()) << c.what;
+    }
+}
+
+// Every change the export makes to the disk fails in turn: from that one on, or that one
+// alone, or the process stops there. Each file is then old or new and whole; EDITMAPS and
+// MAPHEAD hold the levels of before or the exported ones, or else the backups hold those of
+// before and the message (if one could be given) says so. A second export, with nothing
+// failing, then succeeds from either pair, or is refused, naming the backups, and changes
+// nothing.
+TEST(LevelFiles, FailedOrStoppedExportsNeverLoseTheLevels)
+{
+    Scenario s;
+    PutOnDisk(s.Start);
+    TFaultyFiles counting;
+    Export(3, s.X, counting);
+    ASSERT_EQ(std::make_pair(ReadAll(EditMaps), ReadAll(MapHead)), s.N);
+    const int changes = counting.Changes;
+    ASSERT_GT(changes, 20);
+
+    using Mode = TFaultyFiles::TMode;
+    int cases = 0, fromBackups = 0;
+    for (Mode mode : {Mode::FailFrom, Mode::FailOnly, Mode::StopAt})
+        for (int k = 1; k <= changes + 1; ++k) {
+            const std::string what = "mode " + std::to_string(int(mode)) + ", change " + std::to_string(k);
+            ++cases;
+            PutOnDisk(s.Start);
+            TRecordingSink sink;
+            TFaultyFiles faulty(mode, k);
+            try {
+                Export(3, s.X, faulty);
+            } catch (const TFaultyFiles::TStopped&) {
+            }
+            const bool failed = k <= changes;
+            EXPECT_EQ(faulty.Stopped, mode == Mode::StopAt && failed) << what;
+            EXPECT_EQ(sink.Messages.empty(), !failed || mode == Mode::StopAt) << what;
+
+            const Files f = OnDisk();
+            EXPECT_TRUE(f.Edit == s.A.first || f.Edit == s.N.first) << what;
+            EXPECT_TRUE(f.Head == s.A.second || f.Head == s.N.second) << what;
+            EXPECT_TRUE(f.EditBackup == s.B.first || f.EditBackup == s.A.first) << what;
+            EXPECT_TRUE(f.HeadBackup == s.B.second || f.HeadBackup == s.A.second) << what;
+            const Pair working(f.Edit, f.Head), backups(f.EditBackup, f.HeadBackup);
+            const bool workingGood = working == s.A || working == s.N;
+            if (!workingGood) {
+                ++fromBackups;
+                EXPECT_EQ(backups, s.A) << what;
+                if (!faulty.Stopped) {
+                    EXPECT_TRUE(Names(sink.Messages, BackupsNamed)) << what;
+                }
+            }
+            if (failed && mode != Mode::StopAt) {   // a failure reported is a failure
+                EXPECT_NE(working, s.N) << what;
+            }
+            if (!failed) {
+                EXPECT_EQ(working, s.N) << what;
+                EXPECT_EQ(backups, s.A) << what;
+            }
+
+            sink.Messages.clear();
+            Export(4, s.Y);
+            const Files g = OnDisk();
+            if (workingGood) {
+                EXPECT_TRUE(sink.Messages.empty()) << what << ": " << (sink.Messages.empty() ? "" : sink.Messages[0]);
+                EXPECT_EQ(Pair(g.Edit, g.Head), working == s.A ? s.AY : s.NY) << what;
+                EXPECT_EQ(Pair(g.EditBackup, g.HeadBackup), working) << what;
+                EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << what;
+            } else {
+                EXPECT_TRUE(Names(sink.Messages, BackupsNamed)) << what;
+                EXPECT_TRUE(g.Edit == f.Edit && g.Head == f.Head && g.EditBackup == f.EditBackup &&
+                            g.HeadBackup == f.HeadBackup) << what;
+            }
+        }
+    std::printf("[   INFO   ] %d changes in an export; %d failed or stopped exports, each followed by a clean one;"
+                " %d left the levels in the backups only\n", changes, cases, fromBackups);
+}
+
+// A read or seek that fails (from the k-th on, for every k) is reported as a read error of the
+// file it was made on, never as a damaged level file, and changes neither EDITMAPS nor MAPHEAD.
+TEST(LevelFiles, ReadErrorsAreNamedAsSuch)
+{
+    Scenario s;
+    PutOnDisk(s.Start);
+    TFaultyFiles counting;
+    Export(3, s.X, counting);
+    const int reads = counting.Reads;
+    const std::set<std::string> readErrors = {"Couldn't read MAPHEAD!", "Error reading EDITMAPS!",
+                                              "Error reading editmaps.~k4!"};
+    std::set<std::string> seen;
+    for (int k = 1; k <= reads; ++k) {
+        PutOnDisk(s.Start);
+        TRecordingSink sink;
+        TFaultyFiles faulty(TFaultyFiles::TMode::FailReadsFrom, k);
+        Export(3, s.X, faulty);
+        ASSERT_EQ(sink.Messages.size(), 1u) << k;
+        EXPECT_EQ(readErrors.count(sink.Messages[0]), 1u) << k << ": " << sink.Messages[0];
+        seen.insert(sink.Messages[0]);
+        EXPECT_EQ(std::make_pair(ReadAll(EditMaps), ReadAll(MapHead)), s.A) << k;
+    }
+    EXPECT_EQ(seen, readErrors);
+    std::printf("[   INFO   ] %d reads and seeks in an export, each failing in turn\n", reads);
 }
