@@ -81,11 +81,13 @@ struct TMapFrameState {
     TDrawColor BorderColor{0.8f, 0.8f, 0.8f, 1};
 };
 
-// The whole frame, from the clear to the present.
+// The whole frame, from the clear to the present, appended to out (a view that keeps one list
+// and empties its Ops before each frame keeps the list's room between frames).
 void PlanMapFrame(const TMapFrameState& s, TDrawList& out);
 
 // One action icon at a client pixel, scaled by the zoom and, when centred, centred in the cell
-// (the overlay callback draws doorway markers with it). An index without an icon draws nothing.
+// (the overlay callback draws doorway markers with it), appended to out. An index without an
+// icon draws nothing.
 void PlanMapIcon(const TMapGeometry& g, int iconCount, int iconWidth, int iconHeight, int32_t x, int32_t y,
                  int icon, bool centred, TDrawList& out);
 

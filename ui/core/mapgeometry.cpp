@@ -171,6 +171,31 @@ TPoint CursorScrollPosition(const TMapGeometry& g, const TViewport& vp, TPoint t
     return pos;
 }
 
+TMapZoomChange PlanZoom(const TMapGeometry& g, const TViewport& vp, int level)
+{
+    TMapZoomChange z;
+    z.Zoom = g.Zoom;
+    z.Position = TPoint{vp.H, vp.V};
+    if (level == g.GetZoom())
+        return z;
+    TMapGeometry after = g;
+    after.Zoom = TMapGeometry::ZoomOfLevel(level, g.Zoom);
+    z.Changed = true;
+    z.Zoom = after.Zoom;
+    z.Position = ZoomPosition(g, after, vp);
+    return z;
+}
+
+bool MoveMapCursor(const TMapGeometry& g, const TViewport& vp, bool cursorMode, TPoint& cursor, TPoint tile,
+                   TPoint& scroll)
+{
+    if (tile == cursor || !g.HasMap() || !g.Inside(tile))
+        return false;
+    cursor = tile;
+    scroll = cursorMode ? CursorScrollPosition(g, vp, tile) : TPoint{vp.H, vp.V};
+    return true;
+}
+
 bool TickStipple(uint16_t& stipple, uint32_t& lastTick, uint32_t now)
 {
     if (uint32_t(now - lastTick) <= 100)

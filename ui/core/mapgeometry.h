@@ -103,9 +103,25 @@ struct TMapGeometry {
 // relative position in each direction (0 where the scrollable extent before was 0 or less).
 TPoint ZoomPosition(const TMapGeometry& before, const TMapGeometry& after, const TViewport& vp);
 
+// What SetZoom of a level does: nothing at all (no repaint either) when the level is the
+// current one; otherwise the new zoom factor (unchanged for a level other than 0, 1 and 2, which
+// still rescrolls) and the scroll positions that keep the relative position.
+struct TMapZoomChange {
+    bool Changed = false;
+    float Zoom = 1.0f;
+    TPoint Position{0, 0};
+};
+TMapZoomChange PlanZoom(const TMapGeometry& g, const TViewport& vp, int level);
+
 // SetMapCursor in map-cursor mode: the scroll positions that show the cell (the least
 // scrolling; where a cell is larger than the client area its right or bottom edge wins).
 TPoint CursorScrollPosition(const TMapGeometry& g, const TViewport& vp, TPoint tile);
+
+// SetMapCursor: false, changing nothing, without a map, for a tile outside it or on the cursor
+// itself. Otherwise the cursor becomes the tile, and in map-cursor mode scroll receives the
+// positions that show its cell (the view hands them to its bars; it does not repaint).
+bool MoveMapCursor(const TMapGeometry& g, const TViewport& vp, bool cursorMode, TPoint& cursor, TPoint tile,
+                   TPoint& scroll);
 
 // The marching ants: once more than 100 ms have passed since lastTick (unsigned, so the
 // counter may wrap), the pattern turns left by one bit within 16 bits and lastTick becomes

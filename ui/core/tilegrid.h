@@ -93,8 +93,8 @@ public:
     // The scroll position that shows the whole cell of Selected; false when nothing moves.
     bool ScrollIntoView(const TViewport& vp, int32_t& position) const;
 
-    // The frame: grid, items, highlights, present. sourceCount is the bitmap list's present
-    // count: items the list no longer holds are not drawn.
+    // The frame (grid, items, highlights, present), appended to out. sourceCount is the bitmap
+    // list's present count: items the list no longer holds are not drawn.
     void PlanPaint(const TViewport& vp, int sourceCount, TDrawList& out) const;
 
 private:

@@ -75,8 +75,9 @@ TEST(MapGeometry, PixelToTileRoundsTheMarginDownAndTileRectInvertsIt)
         // cell before (px = -CW gives -2); elsewhere TileRect holds the pixel.
         TRect r = g.TileRect(vp, t.X, t.Y);
         bool onNegativeEdge = (t.X < 0 && (c.x - r.Left) == 16) || (t.Y < 0 && (c.y - r.Top) == 16);
-        if (!onNegativeEdge)
+        if (!onNegativeEdge) {
             EXPECT_TRUE(r.Left <= c.x && c.x < r.Right && r.Top <= c.y && c.y < r.Bottom);
+        }
         EXPECT_EQ(r.Right - r.Left, 16);
     }
     // At 200 % and 50 % the cell size changes, the margin stays eight cells.
@@ -195,6 +196,48 @@ TEST(MapGeometry, CenterViewAndZoomKeepTheRelativePosition)
     TMapGeometry g50 = g100;
     g50.Zoom = 0.5f;                                      // extent 640 x 384
     EXPECT_EQ(ZoomPosition(g100, g50, View(440, 234, 400, 300)), (TPoint{120, 42}));
+}
+
+TEST(MapGeometry, ZoomToTheCurrentLevelDoesNothing)
+{
+    TMapGeometry g = Geometry(16, 16, 1.0f, 64, 32);
+    TViewport vp = View(440, 234, 400, 300);
+    TMapZoomChange z = PlanZoom(g, vp, zlNormal);
+    EXPECT_FALSE(z.Changed);
+    z = PlanZoom(g, vp, zlDouble);
+    EXPECT_TRUE(z.Changed);
+    EXPECT_EQ(z.Zoom, 2.0f);
+    EXPECT_EQ(z.Position, (TPoint{1080, 618}));
+    // A level other than 0..2 keeps the factor but still rescrolls (here to the same place).
+    g.Zoom = 2.0f;
+    z = PlanZoom(g, View(1080, 618, 400, 300), 5);
+    EXPECT_TRUE(z.Changed);
+    EXPECT_EQ(z.Zoom, 2.0f);
+    EXPECT_EQ(z.Position, (TPoint{1080, 618}));
+}
+
+TEST(MapGeometry, MapCursorMovesOnlyInsideTheMapAndScrollsOnlyInCursorMode)
+{
+    TMapGeometry g = Geometry(16, 16, 1.0f, 64, 64);
+    TViewport vp = View(128, 128, 196, 100);
+    struct Case { const char* what; bool mode; TPoint tile; bool moves; TPoint scroll; };
+    const Case cases[] = {
+        {"the cursor itself", true, {3, 3}, false, {0, 0}},
+        {"left of the map", true, {-1, 3}, false, {0, 0}},
+        {"below the map", true, {3, 64}, false, {0, 0}},
+        {"beyond the client, cursor mode", true, {12, 2}, true, {140, 128}},
+        {"beyond the client, mouse mode", false, {12, 2}, true, {128, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPoint cursor{3, 3}, scroll{0, 0};
+        EXPECT_EQ(MoveMapCursor(g, vp, c.mode, cursor, c.tile, scroll), c.moves);
+        EXPECT_EQ(cursor, c.moves ? c.tile : (TPoint{3, 3}));
+        EXPECT_EQ(scroll, c.scroll);
+    }
+    TMapGeometry none = Geometry(16, 16, 1.0f, 0, 0);
+    TPoint cursor{0, 0}, scroll{0, 0};
+    EXPECT_FALSE(MoveMapCursor(none, vp, true, cursor, TPoint{1, 1}, scroll));
 }
 
 TEST(MapGeometry, CursorScrollingShowsTheCellWithTheLeastMovement)

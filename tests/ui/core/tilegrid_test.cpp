@@ -231,8 +231,9 @@ TEST(TileGrid, ScrollIntoViewMovesTheLeast)
         g.Select(c.item);
         int32_t to = -1;
         EXPECT_EQ(g.ScrollIntoView(vp, to), c.moves);
-        if (c.moves)
+        if (c.moves) {
             EXPECT_EQ(to, c.to);
+        }
     }
     TTileGrid empty = Grid(30, View(0, 0, 110, 100));
     int32_t to = 0;
@@ -286,9 +287,11 @@ TEST(TileGrid, PaintPlansOnlyTheVisibleLinesOfItems)
     EXPECT_EQ(DrawnSources(list), expected);
     EXPECT_EQ(CountOps(list, TDrawOpKind::BeginTexturing), 1);   // once for the batch
     // The first visible item sits at its cell's corner + 1, scrolled.
-    for (const TDrawOp& op : list.Ops)
-        if (op.Kind == TDrawOpKind::DrawBitmap && op.Index == 3)
+    for (const TDrawOp& op : list.Ops) {
+        if (op.Kind == TDrawOpKind::DrawBitmap && op.Index == 3) {
             EXPECT_EQ((TPoint{op.X1, op.Y1}), (TPoint{1, 34 - 40 + 1}));
+        }
+    }
 
     // The list lost items since it was set (a dialog deleted some): those are not drawn.
     TDrawList shorter;
