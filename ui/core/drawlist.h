@@ -3,7 +3,9 @@
 // as the pixels stay the same). Each operation stands for one call of the drawing surface with
 // the same name and the same arguments, in top-left client pixels.
 // Bitmaps are named by kind and by the number their list's getter takes, so a plan can be built
-// and checked without textures; the executor looks the texture up.
+// and checked without textures; the executor looks the texture up. DrawItem and DrawCell hand
+// over to the owner's callback, which draws on the surface itself: a replay that batches
+// quads must draw what it has gathered before calling it.
 #pragma once
 
 #include <cstdint>
