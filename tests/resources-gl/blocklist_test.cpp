@@ -3,6 +3,7 @@
 #include "blockimage.h"
 #include "blocklist.h"
 
+#include "damagedchunks.h"
 #include "errorof.h"
 #include "master.h"
 #include "testfile.h"
@@ -245,22 +246,16 @@ TEST(BlockChunk, DamagedChunksAreRefused)
         v.resize(v.size() + records * 34 - cut, 0);
         return v;
     };
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-        const char* error;
-    } cases[] = {
-        {"no count", {2, 0}, "Cannot read block count!"},
-        {"more than 255 blocks", chunk(256, 256, 0), "Too many blocks!"},
-        {"blocks beyond the file", chunk(3, 2, 0), "Cannot read block data!"},
-        {"record cut short", chunk(1, 1, 1), "Cannot read block data!"},
-    };
-    for (const Case& c : cases) {
-        TestFile file(c.bytes);
-        TBlockList list(16, 16);
-        EXPECT_EQ(ErrorOf<EReadError>([&] { list.Load(file.F, 16, 16); }), c.error) << c.what;
-        EXPECT_EQ(list.Count(), list.Images->Count()) << c.what;
-    }
+    ExpectChunksRefused<EReadError, TBlockList>(
+        {
+            {"no count", {2, 0}, "Cannot read block count!"},
+            {"more than 255 blocks", chunk(256, 256, 0), "Too many blocks!"},
+            {"blocks beyond the file", chunk(3, 2, 0), "Cannot read block data!"},
+            {"record cut short", chunk(1, 1, 1), "Cannot read block data!"},
+        },
+        [] { return std::make_unique<TBlockList>(16, 16); },
+        [](TBlockList& list, FILE* f) { list.Load(f, 16, 16); },
+        [](const TBlockList& list) { EXPECT_EQ(list.Count(), list.Images->Count()); });
     TestFile negative(chunk(-2, 0, 0));
     TBlockList list(16, 16);
     EXPECT_EQ(ErrorOf<EListError>([&] { list.Load(negative.F, 16, 16); }), "List capacity out of bounds (-2)");

@@ -1,7 +1,7 @@
 // Align and anchors, re-layout on show and hide, and the splitter dragged by real messages.
 #include "guitest.h"
 
-#include "XSplitter.h"
+#include "splitter.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ TEST_F(Splitter, DraggingResizesTheNeighbourThroughOnCanResize)
 {
     Form->SetClientSize(400, 300);
     TCustomControl* right = Panel(Form, alRight, 157, 10);
-    auto* split = new TXSplitter(Form);
+    auto* split = new TSplitter(Form);
     split->SetParent(Form);
     split->SetBounds(240, 0, 3, 10);
     split->SetAlign(alRight);
