@@ -729,6 +729,14 @@ void TCustomControl::WMPaint(TMessage& msg)
 // --- TCustomForm ---------------------------------------------------------------------------
 
 TShortCutHook TCustomForm::ShortCutHook = nullptr;
+TMenuMessageHook TCustomForm::MenuMessageHook = nullptr;
+
+void TCustomForm::Dispatch(TMessage& msg)
+{
+    if (MenuMessageHook && MenuMessageHook(this, msg))
+        return;
+    TWinControl::Dispatch(msg);
+}
 
 void TCustomForm::SetActiveControl(TWinControl* control)
 {

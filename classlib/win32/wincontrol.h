@@ -19,7 +19,8 @@
 //   base gets the system's default answer (the default colours, 0 otherwise).
 // - Keys pass one step in the message loop (PreTranslateKey) before they reach the focused
 //   window, in this order: (1) the form's IsShortCut (the attached menu's shortcuts, filled in
-//   by the menu unit through TCustomForm::ShortCutHook); (2) dialog keys: CM_DIALOGKEY is
+//   by the menu unit through TCustomForm::ShortCutHook, which also gets the menu's own
+//   messages through TCustomForm::MenuMessageHook); (2) dialog keys: CM_DIALOGKEY is
 //   offered to every control of the form, and a default button takes Enter, a Cancel button
 //   Escape, by setting Result 1 in its Dispatch, before a focused edit sees the key; (3) the
 //   form's KeyDown / KeyUp / KeyPress when KeyPreview is set (setting the key to 0 swallows
@@ -169,6 +170,10 @@ protected:
 class TCustomForm;
 // Finds the attached menu's item for a shortcut of the form and runs it; true when one ran.
 using TShortCutHook = bool (*)(TCustomForm* form, WORD key, TShiftState shift);
+// Sees every message of a form before the form handles it, for the menu unit: a WM_COMMAND
+// with LParam 0 (a menu item or an accelerator), WM_INITMENUPOPUP, owner-drawn menu items, ...
+// True when the message was the menu's (msg.Result holds the answer).
+using TMenuMessageHook = bool (*)(TCustomForm* form, TMessage& msg);
 
 // What the controls know of the form they sit on.
 class TCustomForm : public TWinControl {
@@ -186,9 +191,13 @@ public:
     // Step 1 of PreTranslateKey: the shortcuts of the attached menu, through ShortCutHook.
     virtual bool IsShortCut(WORD key, TShiftState shift);
     static TShortCutHook ShortCutHook;
+    // The menu unit's share of the form's messages; see TMenuMessageHook.
+    static TMenuMessageHook MenuMessageHook;
     // Step 2: offers CM_DIALOGKEY to every control of the form, depth first; true when one
     // took the key.
     bool DialogKey(WORD key, TShiftState shift);
+
+    void Dispatch(TMessage& msg) override;
 
 protected:
     TWinControl* FActiveControl = nullptr;

@@ -82,6 +82,20 @@ TEST_F(Pipeline, NotificationsAreReflectedToTheChildThatSentThem)
     list->Repaint();
     EXPECT_TRUE(Saw(list, CN_DRAWITEM));
     EXPECT_FALSE(Saw(button, CN_DRAWITEM)) << "only the sender gets a notification";
+
+    // A command of no child window (a menu item, an accelerator) is the menu unit's.
+    static std::vector<WPARAM> commands;
+    TCustomForm::MenuMessageHook = [](TCustomForm*, TMessage& msg) {
+        if (msg.Msg != WM_COMMAND || msg.LParam != 0)
+            return false;
+        commands.push_back(msg.WParam);
+        return true;
+    };
+    PostMessageA(Form->Handle(), WM_COMMAND, 5, 0);
+    Send(button, BM_CLICK);
+    Application->ProcessMessages();
+    TCustomForm::MenuMessageHook = nullptr;
+    EXPECT_EQ(commands, std::vector<WPARAM>{5});
 }
 
 TEST_F(Pipeline, KeysPassShortcutsDialogKeysPreviewAndThenTheControl)
