@@ -431,7 +431,21 @@ void TWinControl::SetFocus()
 
 void TWinControl::WndProc(TMessage& msg)
 {
+    const bool input = (msg.Msg >= WM_MOUSEFIRST && msg.Msg <= WM_MOUSELAST) ||
+                       (msg.Msg >= WM_KEYFIRST && msg.Msg <= WM_KEYLAST);
+    if (input && !ParentsEnabled()) {
+        msg.Result = 0;
+        return;
+    }
     Dispatch(msg);
+}
+
+bool TWinControl::ParentsEnabled() const
+{
+    for (const TControl* c = this; c; c = c->FParent)
+        if (!c->FEnabled)
+            return false;
+    return true;
 }
 
 void TWinControl::DefaultHandler(TMessage& msg)

@@ -106,7 +106,12 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    // Drops mouse and key input while the control or a control it sits on is disabled (the
+    // system does so for real input; this holds for messages sent straight to the window
+    // too, so a disabled panel disables its children's input); the rest goes to Dispatch.
     void WndProc(TMessage& msg) override;
+    // The control and every control it sits on are enabled (their own flags).
+    bool ParentsEnabled() const;
     // The message map: calls the handler a message has, else DefaultHandler.
     virtual void Dispatch(TMessage& msg);
     // The window class's own processing (DefWindowProc or the system class's procedure).
@@ -196,6 +201,12 @@ public:
     // Step 2: offers CM_DIALOGKEY to every control of the form, depth first; true when one
     // took the key.
     bool DialogKey(WORD key, TShiftState shift);
+
+    // What a button asks of the form it sits on: a button with a ModalResult sets it (which
+    // ends a modal loop), a Close-kind button closes the form. The form class gives both their
+    // meaning (TForm overrides them); the face itself does nothing.
+    virtual void SetModalResult(int result) { (void)result; }
+    virtual void Close() {}
 
     void Dispatch(TMessage& msg) override;
 
