@@ -52,8 +52,11 @@ if [[ $target == win32 ]]; then
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   fi
+  # Start the prefix's services now, with their output away from ctest's pipe: a service that
+  # a test process starts inherits that pipe, and ctest then waits for it until its timeout.
+  wineboot >/dev/null 2>&1 </dev/null
   if [[ -f $dir/tests/keepalive.exe ]]; then
-    wine "$dir/tests/keepalive.exe" >/dev/null 2>&1 &
+    wine "$dir/tests/keepalive.exe" >/dev/null 2>&1 </dev/null &
     keepalive_pid=$!
   fi
 fi
