@@ -6,6 +6,7 @@ namespace {
 TKeyStateProvider KeyStateProvider;
 TClock Clock;
 TModalHook Hook;
+TPopupHook Popup;
 TExceptionSink Sink;
 // A plain pointer, constant-initialised, so that the application object may set it while the
 // program's statics are still being made.
@@ -20,6 +21,9 @@ DWORD TickCount() { return Clock ? Clock() : GetTickCount(); }
 
 void SetModalHook(TModalHook hook) { Hook = std::move(hook); }
 const TModalHook& ModalHook() { return Hook; }
+
+void SetPopupHook(TPopupHook hook) { Popup = std::move(hook); }
+const TPopupHook& PopupHook() { return Popup; }
 
 void SetExceptionSink(TExceptionSink sink) { Sink = std::move(sink); }
 const TExceptionSink& ExceptionSink() { return Sink; }

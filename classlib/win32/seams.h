@@ -1,5 +1,6 @@
 // The places where tests stand in for the user and the system: what GetKeyState answers, what
-// GetTickCount answers, a hook that runs inside every modal loop, and a sink that receives the
+// GetTickCount answers, a hook that runs inside every modal loop, a hook that answers popup
+// menus, and a sink that receives the
 // exceptions that escape event handlers. The dialog service (dialogs.h), the hand-fired timers
 // (TTimer) and the lookup of forms and components by name (FindByPath, forms.h) are the
 // others. Each has a default that is the real system; setting an empty function restores it.
@@ -12,6 +13,8 @@
 #include <string>
 
 class TForm;
+class TMenuItem;
+class TPopupMenu;
 
 using TKeyStateProvider = std::function<SHORT(int virtualKey)>;
 void SetKeyStateProvider(TKeyStateProvider provider);
@@ -32,6 +35,13 @@ using TModalHook = std::function<void(TForm* form)>;
 void SetModalHook(TModalHook hook);
 const TModalHook& ModalHook();
 constexpr DWORD ModalHookTimeoutMs = 10000;
+
+// Answers in the user's place each time a popup menu is shown (TPopupMenu::Popup): the test
+// sees the menu and the screen point and returns the item to choose, or null to close the
+// menu without a choice. While no hook is set, the real menu is shown.
+using TPopupHook = std::function<TMenuItem*(TPopupMenu* menu, int x, int y)>;
+void SetPopupHook(TPopupHook hook);
+const TPopupHook& PopupHook();
 
 // Receives the message of every exception that escapes an event handler or a window message,
 // in place of the application's message box.
