@@ -2,8 +2,9 @@
 // GetTickCount answers, a hook that runs inside every modal loop, a hook that answers popup
 // menus, and a sink that receives the exceptions that escape event handlers. The dialog
 // service (dialogs.h), the hand-fired timers (TTimer) and the lookup of forms and components
-// by name (FindByPath, forms.h) are the others. Each has a default that is the real system; setting an empty function restores it.
-// A leaf unit: the controls reach it without reaching up to the forms or the application.
+// by name (FindByPath, forms.h) are the others. Each has a default that is the real system;
+// setting an empty function restores it. A leaf unit: the controls reach it without reaching
+// up to the forms or the application.
 #pragma once
 
 #include <windows.h>
