@@ -7,10 +7,38 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 4)
 
+if [[ $(id -u) -eq 0 && -n ${SUDO_USER:-} && $SUDO_USER != root ]]; then
+  echo "test: note: run through sudo, so build/ will belong to root. Next time run"
+  echo "test: 'bash scripts/test.sh' as yourself: it asks sudo for the package install alone."
+fi
 bash scripts/setup.sh || { echo "test: set-up failed"; exit 1; }
 
 folders=(native win32)
 [[ -f patchloader/CMakeLists.txt ]] && folders+=(dos)
+
+# build/ must be this user's to write. An earlier run as root (sudo) leaves it to root, and then
+# every step below would fail with raw permission errors; name the way out instead.
+build_writable() {
+  local me p bad="" owner
+  me=$(id -un)
+  if ! mkdir -p build 2>/dev/null; then
+    echo "test: cannot make $root/build as $me: the checkout is not yours to write"
+    return 1
+  fi
+  bad=$(find build -maxdepth 1 ! -writable -print -quit 2>/dev/null)
+  for p in "$@"; do
+    [[ -z $bad && -e build/$p ]] && bad=$(find "build/$p" ! -writable -print -quit 2>/dev/null)
+  done
+  [[ -z $bad ]] && return 0
+  owner=$(stat -c %U "$bad" 2>/dev/null || echo "another user")
+  local su="sudo "
+  command -v sudo >/dev/null 2>&1 || su="as root: "
+  echo "test: $root/$bad belongs to $owner, so this run as $me cannot write build/"
+  echo "test: (an earlier run as root leaves it so). Make it yours, or remove it, and run again:"
+  echo "    ${su}chown -R $me '$root/build'"
+  echo "    ${su}rm -rf '$root/build'"
+  return 1
+}
 
 build_folder() {
   local f=$1 extra=()
@@ -20,10 +48,19 @@ build_folder() {
   cmake --build "build/$f" -j "$jobs"
 }
 
-mkdir -p build
+build_writable "${folders[@]}" wineprefix || exit 1
 # One run at a time per checkout: runs share build/ and the Wine prefix.
-exec 9>build/.test.lock
-flock 9
+if ! { exec 9>build/.test.lock; } 2>/dev/null; then
+  echo "test: cannot open the lock file $root/build/.test.lock"; exit 1
+fi
+flock -n -E 200 9
+lock=$?
+if [[ $lock -eq 200 ]]; then
+  echo "test: another test run in this checkout holds build/.test.lock; waiting for it to end"
+  flock 9
+  lock=$?
+fi
+[[ $lock -eq 0 ]] || { echo "test: cannot lock $root/build/.test.lock"; exit 1; }
 status=0
 for f in "${folders[@]}"; do
   echo "== build $f"
