@@ -1,5 +1,7 @@
 #include "streams.h"
 
+#include "fileio.h"
+
 namespace {
 
 [[noreturn]] void ReadFailed()
@@ -21,7 +23,8 @@ void WriteBuffer(FILE* f, const void* buffer, size_t size)
 {
     if (size == 0)
         return;
-    if (std::fwrite(buffer, 1, size, f) != size)
+    // Through the file operations, so that a test's failing files see the chunk writers' writes.
+    if (!WriteToStream(f, buffer, size))
         throw EWriteError("Stream write error");
 }
 
