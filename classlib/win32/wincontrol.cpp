@@ -64,9 +64,13 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl()
 {
+    // Destroying the window moves the focus; what a derived control or its form held is
+    // already gone, so no focus event may run from here on.
+    OnEnter = nullptr;
+    OnExit = nullptr;
     if (TCustomForm* form = GetParentForm(this))
-        if (form != this && form->ActiveControl() == this)
-            form->FocusChanged(nullptr);
+        if (form != this)
+            form->ControlGone(this);
     while (!FControls.empty())
         delete FControls.back();   // its destructor removes it from the list
     if (FHandle)
@@ -213,8 +217,7 @@ void TWinControl::InsertControl(TControl* control)
 void TWinControl::RemoveControl(TControl* control, bool keepWindow)
 {
     if (TCustomForm* form = GetParentForm(this))
-        if (form->ActiveControl() == control)
-            form->FocusChanged(nullptr);
+        form->ControlGone(control);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     control->FParent = nullptr;
     if (auto* w = dynamic_cast<TWinControl*>(control))
@@ -667,18 +670,35 @@ void TWinControl::WMPaint(TMessage& msg)
     DefaultHandler(msg);
 }
 
+void TWinControl::FocusArrived()
+{
+    TCustomForm* form = GetParentForm(this);
+    if (!form || form == this) {
+        DoEnter();
+        return;
+    }
+    form->FocusChanged(this);
+    TWinControl* previous = form->FEnteredControl;
+    if (previous == this)
+        return;   // the focus comes back from another window
+    form->FEnteredControl = this;
+    if (previous)
+        previous->DoExit();
+    DoEnter();
+}
+
 void TWinControl::WMSetFocus(TMessage& msg)
 {
-    if (TCustomForm* form = GetParentForm(this))
-        if (form != this)
-            form->FocusChanged(this);
-    DoEnter();
+    FocusArrived();
     DefaultHandler(msg);
 }
 
 void TWinControl::WMKillFocus(TMessage& msg)
 {
-    DoExit();
+    // On a form, OnExit waits for the control the focus moves to (FocusArrived).
+    TCustomForm* form = GetParentForm(this);
+    if (!form || form == this)
+        DoExit();
     DefaultHandler(msg);
 }
 

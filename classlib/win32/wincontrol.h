@@ -137,6 +137,10 @@ protected:
 
     virtual void DoEnter();
     virtual void DoExit();
+    // The focus reached this control (WM_SETFOCUS, or a combo box's own edit got it): the form
+    // learns its active control, and when the focus came from another control of the form,
+    // that one's OnExit runs, then this one's OnEnter (see TCustomForm::EnteredControl).
+    void FocusArrived();
 
     // Handlers of the message map.
     virtual void WMSize(TMessage& msg);
@@ -192,6 +196,19 @@ public:
     virtual void SetActiveControl(TWinControl* control);
     // Called by a child that got the focus, and with null by one that goes away.
     void FocusChanged(TWinControl* control) { FActiveControl = control; }
+    // The control whose OnEnter ran last and whose OnExit has not. OnExit runs only when the
+    // focus moves to another control of this form (in that control's WM_SETFOCUS, before its
+    // OnEnter); focus taken by another window (a message box, another form, another program)
+    // runs neither, so closing a dialog commits nothing half-typed.
+    TWinControl* EnteredControl() const { return FEnteredControl; }
+    // Called by a control that goes away or leaves the form.
+    void ControlGone(const TControl* control)
+    {
+        if (FActiveControl == control)
+            FActiveControl = nullptr;
+        if (FEnteredControl == control)
+            FEnteredControl = nullptr;
+    }
 
     // Step 1 of PreTranslateKey: the shortcuts of the attached menu, through ShortCutHook.
     virtual bool IsShortCut(WORD key, TShiftState shift);
@@ -212,6 +229,8 @@ public:
 
 protected:
     TWinControl* FActiveControl = nullptr;
+    TWinControl* FEnteredControl = nullptr;
+    friend class TWinControl;
 };
 
 // The form a control sits on (itself for a form), or null.
