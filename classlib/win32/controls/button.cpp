@@ -1,0 +1,97 @@
+#include "button.h"
+
+#include "hints.h"
+
+TButton::TButton(TComponent* owner) : TWinControl(owner)
+{
+    FWidth = 75;
+    FHeight = 25;
+    TabStop = true;
+    Font.OnChange = [this] {
+        if (HandleAllocated())
+            SendMessageA(FHandle, WM_SETFONT, WPARAM(Font.Handle()), TRUE);
+    };
+}
+
+void TButton::SetDefault(bool value)
+{
+    if (value == FDefault)
+        return;
+    FDefault = value;
+    if (HandleAllocated())
+        RecreateWnd();
+}
+
+void TButton::CreateParams(TCreateParams& params)
+{
+    TWinControl::CreateParams(params);
+    params.BaseClassName = "BUTTON";
+    params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::CreateWindowHandle(const TCreateParams& params)
+{
+    TWinControl::CreateWindowHandle(params);
+    if (FHandle) {
+        SendMessageA(FHandle, WM_SETFONT, WPARAM(Font.Handle()), FALSE);
+        RegisterHint(this);
+    }
+}
+
+void TButton::ButtonClick()
+{
+    if (ModalResult != 0)
+        if (TCustomForm* form = GetParentForm(this))
+            form->SetModalResult(ModalResult);
+    TWinControl::Click();
+}
+
+void TButton::Click()
+{
+    ButtonClick();
+}
+
+namespace {
+// The button that has the focus, if a button has it.
+TButton* FocusedButton()
+{
+    return dynamic_cast<TButton*>(TWinControl::FromHandle(GetFocus()));
+}
+} // namespace
+
+void TButton::Dispatch(TMessage& msg)
+{
+    if (AnswerHint(this, msg))
+        return;
+    switch (msg.Msg) {
+    case CN_COMMAND:
+        if (HIWORD(msg.WParam) == BN_CLICKED)
+            Click();
+        msg.Result = 0;
+        return;
+    case CM_DIALOGKEY: {
+        const WORD key = WORD(msg.WParam);
+        const TShiftState shift = TShiftState(msg.LParam) & (ssShift | ssCtrl | ssAlt);
+        if (shift != 0 || !ParentsEnabled()) {
+            msg.Result = 0;
+            return;
+        }
+        TButton* focused = FocusedButton();
+        const bool enter = key == VK_RETURN && (focused == this || (FDefault && !focused));
+        const bool escape = key == VK_ESCAPE && Cancel;
+        if (enter || escape) {
+            Click();
+            msg.Result = 1;
+            return;
+        }
+        msg.Result = 0;
+        return;
+    }
+    case WM_DESTROY:
+        UnregisterHint(this);
+        TWinControl::Dispatch(msg);
+        return;
+    default:
+        TWinControl::Dispatch(msg);
+    }
+}

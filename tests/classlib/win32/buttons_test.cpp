@@ -1,0 +1,290 @@
+// Buttons, bitmap buttons and speed buttons, driven by real messages: speed-button groups
+// (never all up without AllowAllUp, Down in code fires nothing, clicks by mouse messages,
+// never taking the focus), Enter and Escape answered by the default and Cancel buttons before
+// a focused edit sees them, modal results and the button kinds, and input refused to the
+// children of a disabled panel.
+#include "guitest.h"
+
+#include "bitbtn.h"
+#include "button.h"
+#include "panel.h"
+#include "speedbutton.h"
+
+namespace {
+
+// A plain system edit that records the keys reaching it.
+class PlainEdit : public TWinControl {
+public:
+    explicit PlainEdit(TWinControl* parent) : TWinControl(parent)
+    {
+        TabStop = true;
+        SetParent(parent);
+        SetBounds(10, 10, 100, 21);
+        OnKeyDown = [this](TObject*, WORD& key, TShiftState) { Keys.push_back(key); };
+    }
+    std::vector<WORD> Keys;
+    std::string Text()
+    {
+        char buf[256] = {};
+        GetWindowTextA(Handle(), buf, sizeof(buf));
+        return buf;
+    }
+
+protected:
+    void CreateParams(TCreateParams& params) override
+    {
+        TWinControl::CreateParams(params);
+        params.BaseClassName = "EDIT";
+        params.Style |= ES_AUTOHSCROLL | WS_BORDER;
+    }
+};
+
+TSpeedButton* MakeSpeed(TWinControl* parent, int left, int group, int* clicks)
+{
+    auto* b = new TSpeedButton(parent);
+    b->SetParent(parent);
+    b->SetBounds(left, 50, 23, 22);
+    b->SetGroupIndex(group);
+    b->OnClick = [clicks](TObject*) { ++*clicks; };
+    return b;
+}
+
+// A left click by messages through the queue, pressed and released at (x, y) of the control.
+void ClickAt(TWinControl* c, int downX, int downY, int upX, int upY)
+{
+    PostMessageA(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(downX, downY));
+    PostMessageA(c->Handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(WORD(int16_t(upX)), WORD(int16_t(upY))));
+    PostMessageA(c->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(WORD(int16_t(upX)), WORD(int16_t(upY))));
+    Application->ProcessMessages();
+}
+void Click(TWinControl* c) { ClickAt(c, 5, 5, 5, 5); }
+
+void Key(TWinControl* c, WORD key)
+{
+    PostMessageA(c->Handle(), WM_KEYDOWN, key, 1);
+    PostMessageA(c->Handle(), WM_KEYUP, key, 0xC0000001);
+    Application->ProcessMessages();
+}
+
+} // namespace
+
+using SpeedButton = GuiTest;
+using Button = GuiTest;
+
+TEST_F(SpeedButton, AGroupWithoutAllowAllUpIsNeverAllUpAndCodeFiresNothing)
+{
+    int clicks[3] = {};
+    TSpeedButton* b[3];
+    for (int i = 0; i < 3; ++i)
+        b[i] = MakeSpeed(Form, 10 + 30 * i, 1, &clicks[i]);
+    auto* other = MakeSpeed(Form, 200, 2, &clicks[0]);   // another group
+    other->SetDown(true);
+    b[0]->SetDown(true);
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        bool Down[3];
+        int Clicks[3];
+    } steps[] = {
+        {"click the second", [&] { Click(b[1]); }, {false, true, false}, {0, 1, 0}},
+        {"click the down one again: stays down, still a click", [&] { Click(b[1]); }, {false, true, false}, {0, 2, 0}},
+        {"put the down one up in code: ignored", [&] { b[1]->SetDown(false); }, {false, true, false}, {0, 2, 0}},
+        {"put the third down in code: no click", [&] { b[2]->SetDown(true); }, {false, false, true}, {0, 2, 0}},
+        {"Click() in code runs the handler only", [&] { b[0]->Click(); }, {false, false, true}, {1, 2, 0}},
+        {"released outside: nothing", [&] { ClickAt(b[0], 5, 5, 40, 5); }, {false, false, true}, {1, 2, 0}},
+        {"right button: nothing", [&] {
+             PostMessageA(b[0]->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+             PostMessageA(b[0]->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+             Application->ProcessMessages();
+         }, {false, false, true}, {1, 2, 0}},
+        {"disabled: nothing", [&] { b[0]->SetEnabled(false); Click(b[0]); b[0]->SetEnabled(true); }, {false, false, true}, {1, 2, 0}},
+    };
+    for (const Step& s : steps) {
+        s.Do();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(b[i]->Down(), s.Down[i]) << s.What << ", button " << i;
+            EXPECT_EQ(clicks[i], s.Clicks[i]) << s.What << ", button " << i;
+        }
+    }
+    EXPECT_TRUE(other->Down()) << "another group is left alone";
+}
+
+TEST_F(SpeedButton, AllowAllUpTogglesAndAButtonWithoutGroupNeverStaysDown)
+{
+    int clicks = 0;
+    auto* a = MakeSpeed(Form, 10, 3, &clicks);
+    auto* b = MakeSpeed(Form, 40, 3, &clicks);
+    a->SetAllowAllUp(true);
+    EXPECT_TRUE(b->AllowAllUp()) << "the group shares the rule";
+    Click(a);
+    EXPECT_TRUE(a->Down());
+    Click(a);
+    EXPECT_FALSE(a->Down());
+    EXPECT_FALSE(b->Down());
+    EXPECT_EQ(clicks, 2);
+
+    auto* plain = MakeSpeed(Form, 70, 0, &clicks);
+    plain->SetDown(true);
+    EXPECT_FALSE(plain->Down());
+    Click(plain);
+    EXPECT_FALSE(plain->Down());
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(SpeedButton, ARealClickLeavesTheFocusWhereItWas)
+{
+    auto* edit = new PlainEdit(Form);
+    int clicks = 0;
+    auto* b = MakeSpeed(Form, 10, 0, &clicks);
+    SetForegroundWindow(Form->Handle());
+    edit->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(edit->Focused());
+    // Real input through the system, so that whatever the system does on a click (activation,
+    // focus) happens as for the user.
+    PointerAt(b, 8, 8);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+    for (int i = 0; i < 50 && clicks == 0; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_FALSE(b->CanFocus());
+}
+
+TEST_F(Button, EnterAndEscapeGoToTheDefaultAndCancelButtonsBeforeTheFocusedEdit)
+{
+    struct Case {
+        const char* What;
+        WORD Key;
+        bool FocusCancel;   // the Cancel button has the focus instead of the edit
+        int Result;
+        std::vector<std::string> Clicks;
+    } cases[] = {
+        {"Enter in the edit", VK_RETURN, false, 1, {"ok"}},
+        {"Escape in the edit", VK_ESCAPE, false, 2, {"cancel"}},
+        {"Enter on the focused Cancel button", VK_RETURN, true, 2, {"cancel"}},
+    };
+    for (const Case& c : cases) {
+        TForm dialog(nullptr);
+        dialog.BorderStyle = bsDialog;
+        dialog.SetBounds(200, 200, 300, 150);
+        auto* edit = new PlainEdit(&dialog);
+        std::vector<std::string> clicks;
+        auto* ok = new TBitBtn(&dialog);
+        ok->SetParent(&dialog);
+        ok->SetBounds(10, 60, 75, 25);
+        ok->SetKind(bkOK);
+        ok->OnClick = [&](TObject*) { clicks.push_back("ok"); };
+        auto* cancel = new TBitBtn(&dialog);
+        cancel->SetParent(&dialog);
+        cancel->SetBounds(100, 60, 75, 25);
+        cancel->SetKind(bkCancel);
+        cancel->OnClick = [&](TObject*) { clicks.push_back("cancel"); };
+        dialog.SetActiveControl(c.FocusCancel ? static_cast<TWinControl*>(cancel) : edit);
+        SetModalHook([&](TForm* f) {
+            Application->ProcessMessages();
+            Key(f->ActiveControl(), c.Key);
+        });
+        EXPECT_EQ(dialog.ShowModal(), c.Result) << c.What;
+        SetModalHook(nullptr);
+        EXPECT_EQ(clicks, c.Clicks) << c.What;
+        EXPECT_TRUE(edit->Keys.empty()) << c.What << ": the edit saw the key";
+    }
+}
+
+TEST_F(Button, ModalResultsAndKinds)
+{
+    struct Case {
+        const char* What;
+        std::function<TButton*(TForm*)> Make;
+        int Result;
+        bool RunsHandler;
+    };
+    const Case cases[] = {
+        {"a plain button with modal result 7", [](TForm* f) {
+             auto* b = new TButton(f);
+             b->ModalResult = 7;
+             return b;
+         }, 7, true},
+        {"OK kind", [](TForm* f) {
+             auto* b = new TBitBtn(f);
+             b->SetKind(bkOK);
+             return static_cast<TButton*>(b);
+         }, 1, true},
+        {"Cancel kind", [](TForm* f) {
+             auto* b = new TBitBtn(f);
+             b->SetKind(bkCancel);
+             return static_cast<TButton*>(b);
+         }, 2, true},
+        {"Close kind closes the form: cancelled", [](TForm* f) {
+             auto* b = new TBitBtn(f);
+             b->SetKind(bkClose);
+             return static_cast<TButton*>(b);
+         }, 2, false},
+    };
+    for (const Case& c : cases) {
+        TForm dialog(nullptr);
+        TButton* b = c.Make(&dialog);
+        b->SetParent(&dialog);
+        int resultSeenByHandler = -1;
+        int handlerRuns = 0;
+        b->OnClick = [&](TObject*) {
+            ++handlerRuns;
+            resultSeenByHandler = dialog.ModalResult();
+        };
+        SetModalHook([&](TForm*) { Send(b, BM_CLICK); });
+        EXPECT_EQ(dialog.ShowModal(), c.Result) << c.What;
+        SetModalHook(nullptr);
+        EXPECT_EQ(handlerRuns, c.RunsHandler ? 1 : 0) << c.What;
+        if (c.RunsHandler)
+            EXPECT_EQ(resultSeenByHandler, c.Result) << c.What << ": the result is set before the handler";
+    }
+    // The kinds' captions and the default button.
+    TBitBtn ok(nullptr), cancel(nullptr), close(nullptr);
+    ok.SetKind(bkOK);
+    cancel.SetKind(bkCancel);
+    close.SetKind(bkClose);
+    EXPECT_EQ(ok.Caption(), "OK");
+    EXPECT_TRUE(ok.Default());
+    EXPECT_EQ(cancel.Caption(), "Cancel");
+    EXPECT_TRUE(cancel.Cancel);
+    EXPECT_EQ(close.Caption(), "&Close");
+    EXPECT_EQ(close.ModalResult, 0);
+}
+
+TEST_F(Button, TheChildrenOfADisabledPanelGetNoInput)
+{
+    auto* panel = new TPanel(Form);
+    panel->SetParent(Form);
+    panel->SetBounds(0, 0, 300, 200);
+    int clicks = 0;
+    auto* button = new TButton(panel);
+    button->SetParent(panel);
+    button->SetBounds(10, 100, 75, 25);
+    button->OnClick = [&](TObject*) { ++clicks; };
+    auto* speed = MakeSpeed(panel, 120, 0, &clicks);
+    auto* edit = new PlainEdit(panel);
+    Application->ProcessMessages();
+
+    auto poke = [&] {
+        Send(button, BM_CLICK);
+        Click(speed);
+        PostMessageA(edit->Handle(), WM_CHAR, 'a', 1);
+        Application->ProcessMessages();
+    };
+    panel->SetEnabled(false);
+    poke();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_TRUE(button->Enabled()) << "the children keep their own flags";
+    panel->SetEnabled(true);
+    poke();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(edit->Text(), "a");
+}
