@@ -329,7 +329,7 @@ void TXCustomPaintBox::CMCtl3DChanged(TMessage& msg)
 bool TXCustomPaintBox::CursorOutsideClient()
 {
     POINT p;
-    GetCursorPos(&p);
+    CursorPos(p);
     ScreenToClient(FHandle, &p);
     return p.x < 0 || p.y < 0 || p.x >= ClientWidth() || p.y >= ClientHeight();
 }
@@ -367,8 +367,8 @@ void TXCustomPaintBox::WndProc(TMessage& msg)
             SetCapture(Handle());
         } else if (HeldButtons == 0) {
             POINT p;
-            GetCursorPos(&p);
-            const HWND under = WindowFromPoint(p);
+            CursorPos(p);
+            const HWND under = WindowAtPoint(p);
             if (under != FHandle || CursorOutsideClient()) {
                 Inside = false;
                 ReleaseCapture();
@@ -411,7 +411,7 @@ void TXCustomPaintBox::WndProc(TMessage& msg)
                 if (!(HeldButtons & bit) || !OnMouseUp)
                     continue;
                 POINT p;
-                GetCursorPos(&p);
+                CursorPos(p);
                 ScreenToClient(FHandle, &p);
                 OnMouseUp(this, bit == 1 ? mbLeft : mbRight, KeyboardShiftState(), p.x, p.y);
             }

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "seams.h"
+
 namespace {
 std::map<TCursor, HCURSOR>& Table()
 {
@@ -53,9 +55,9 @@ void SetScreenCursor(TCursor cursor)
         return;
     }
     POINT p;
-    if (!GetCursorPos(&p))
+    if (!CursorPos(p))
         return;
-    if (HWND w = WindowFromPoint(p)) {
+    if (HWND w = WindowAtPoint(p)) {
         const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
         SendMessageA(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(hit, WM_MOUSEMOVE));
     }

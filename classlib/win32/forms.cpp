@@ -212,6 +212,7 @@ int TForm::ShowModal()
     try {
         Show();
         const TModalHook hook = ModalHook();
+        const bool stepped = ModalStepsLeft() > 0;
         const DWORD start = GetTickCount();
         if (hook)
             hook(this);
@@ -227,13 +228,29 @@ int TForm::ShowModal()
                 }
                 FModalResult = mrNone;
             }
-            if (!hook) {
+            if (!hook && !stepped) {
                 Application->HandleMessageWait();
                 continue;
             }
-            // A test answers the form from its hook; a form nobody answers must not block.
-            Application->HandleMessage();
-            if (FModalResult == mrNone && GetTickCount() - start > ModalHookTimeoutMs) {
+            // A test answers the form from its hook or its steps; a form nobody answers must
+            // not block. A step runs only once everything pending has been handled.
+            MSG pending;
+            const bool idle = !PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            bool unanswered = GetTickCount() - start > ModalHookTimeoutMs;
+            if (idle && stepped) {
+                if (TModalHook step = TakeModalStep()) {
+                    try {
+                        step(this);
+                    } catch (...) {
+                        HandleEventException();
+                    }
+                    continue;
+                }
+                unanswered = true;   // the steps are used up and the form is still open
+            }
+            if (!idle || !stepped)
+                Application->HandleMessage();
+            if (FModalResult == mrNone && unanswered) {
                 if (ExceptionSink())
                     ExceptionSink()("Modal form '" + Name + "' got no result");
                 FModalResult = mrCancel;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TForm;
 class TMenuItem;
@@ -35,6 +36,33 @@ using TModalHook = std::function<void(TForm* form)>;
 void SetModalHook(TModalHook hook);
 const TModalHook& ModalHook();
 constexpr DWORD ModalHookTimeoutMs = 10000;
+
+// Answers in steps: each queued step runs once, in order, when a modal loop has handled every
+// message pending (so what the previous step sent has taken effect), and gets the form of that
+// loop. A step that opens another modal form hands the following steps to that form's loop
+// until it closes. A refused close, a "No" answer and a second try are so three steps. While
+// steps are queued the loop behaves as with a hook (no waiting for messages); once they are
+// used up, a loop that still has no result ends as cancelled at its next idle moment and
+// reports the form through the exception sink, without waiting for the timeout. A step's
+// exception goes to HandleEventException.
+void QueueModalSteps(std::vector<TModalHook> steps);
+// The steps not yet run; ClearModalSteps drops them (the tests' tear-down).
+size_t ModalStepsLeft();
+void ClearModalSteps();
+// The modal loop's share: the next step, taken off the queue; empty when none is left.
+TModalHook TakeModalStep();
+
+// What GetCursorPos and WindowFromPoint answer, for the class library and the paint box: a
+// test puts the pointer at a screen point (and may say which window is under it; without that
+// the system's WindowFromPoint at the test's point answers), so drag-outs, releases outside,
+// and focus losses are driven exactly. SetPointerProvider(nullptr) restores the system.
+using TCursorPosProvider = std::function<POINT()>;
+using TWindowAtProvider = std::function<HWND(POINT screen)>;
+void SetPointerProvider(TCursorPosProvider position, TWindowAtProvider windowAt = nullptr);
+// GetCursorPos, or the provider's point; false only when the system's call failed.
+bool CursorPos(POINT& screen);
+// WindowFromPoint, or the provider's answer.
+HWND WindowAtPoint(POINT screen);
 
 // Answers in the user's place each time a popup menu is shown (TPopupMenu::Popup): the test
 // sees the menu and the screen point and returns the item to choose, or null to close the

@@ -29,6 +29,8 @@ protected:
         SetExceptionSink(nullptr);
         SetModalHook(nullptr);
         SetKeyStateProvider(nullptr);
+        SetPointerProvider(nullptr);
+        ClearModalSteps();
         if (GetCapture())
             ReleaseCapture();
         EXPECT_TRUE(Dialogs.Dialogs.Unexpected.empty()) << "unexpected dialog: " << Dialogs.Dialogs.Unexpected[0].Text;

@@ -1,0 +1,159 @@
+// The test seams a dialog's test stands on: modal forms answered in steps (a refused close and a
+// second try, nested dialogs, steps that run out), the pointer as the class library asks for
+// it, and components found by their names at any depth of ownership.
+#include "guitest.h"
+
+namespace {
+
+// A control that counts the WM_APP messages it is sent.
+class Counter : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Count = 0;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_APP)
+            ++Count;
+        TCustomControl::WndProc(m);
+    }
+};
+
+} // namespace
+
+using ModalSteps = GuiTest;
+using Pointer = GuiTest;
+using Lookup = GuiTest;
+
+TEST_F(ModalSteps, ARefusedCloseANoAndASecondTry)
+{
+    TForm dialog(nullptr);
+    dialog.Name = "dlgAsk";
+    auto* counter = new Counter(&dialog);
+    counter->SetParent(&dialog);
+    // Leaving with OK asks first; "No" keeps the dialog open.
+    dialog.OnCloseQuery = [&](TObject*, bool& canClose) {
+        if (dialog.ModalResult() == mrOk)
+            canClose = MessageDlg("Leave?", "Question", MB_YESNO) == IDYES;
+    };
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    std::vector<std::string> seen;
+    QueueModalSteps({
+        [&](TForm* f) {
+            seen.push_back(f->Name);
+            PostMessageA(counter->Handle(), WM_APP, 0, 0);
+            f->SetModalResult(mrOk);   // refused: the answer is No
+        },
+        [&](TForm* f) {
+            EXPECT_EQ(counter->Count, 1) << "what the step before posted has been handled";
+            EXPECT_TRUE(f->Visible()) << "the refused close kept the dialog open";
+            seen.push_back("again");
+            f->SetModalResult(mrOk);
+        },
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(seen, (std::vector<std::string>{"dlgAsk", "again"}));
+    EXPECT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
+    EXPECT_EQ(ModalStepsLeft(), 0u);
+}
+
+TEST_F(ModalSteps, ANestedDialogTakesTheStepsUntilItCloses)
+{
+    TForm outer(nullptr), inner(nullptr);
+    outer.Name = "dlgOuter";
+    inner.Name = "dlgInner";
+    int innerResult = 0;
+    std::vector<std::string> seen;
+    QueueModalSteps({
+        [&](TForm* f) {
+            seen.push_back(f->Name);
+            innerResult = inner.ShowModal();   // as a button of the outer dialog would
+        },
+        [&](TForm* f) {
+            seen.push_back(f->Name);
+            f->SetModalResult(mrOk);
+        },
+        [&](TForm* f) {
+            seen.push_back(f->Name);
+            PostMessageA(f->Handle(), WM_CLOSE, 0, 0);   // the close box
+        },
+    });
+    EXPECT_EQ(outer.ShowModal(), mrCancel);
+    EXPECT_EQ(innerResult, mrOk);
+    EXPECT_EQ(seen, (std::vector<std::string>{"dlgOuter", "dlgInner", "dlgOuter"}));
+}
+
+TEST_F(ModalSteps, UsedUpStepsEndTheLoopAtOnceAndTheHookStillRunsFirst)
+{
+    TForm dialog(nullptr);
+    dialog.Name = "dlgForgotten";
+    std::vector<std::string> order;
+    SetModalHook([&](TForm*) { order.push_back("hook"); });
+    QueueModalSteps({[&](TForm*) { order.push_back("step"); }});
+    const DWORD start = GetTickCount();
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_LT(GetTickCount() - start, ModalHookTimeoutMs / 2) << "no wait for the timeout";
+    EXPECT_EQ(order, (std::vector<std::string>{"hook", "step"}));
+    EXPECT_EQ(Errors, std::vector<std::string>{"Modal form 'dlgForgotten' got no result"});
+    Errors.clear();
+
+    // A step that raises reports through the sink; the loop goes on with the next step.
+    SetModalHook(nullptr);
+    QueueModalSteps({[](TForm*) { throw Exception("step failed"); }, [](TForm* f) { f->SetModalResult(mrOk); }});
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(Errors, std::vector<std::string>{"step failed"});
+    Errors.clear();
+}
+
+TEST_F(Pointer, TheClassLibraryAsksThePointerSeam)
+{
+    auto* c = new Counter(Form);
+    c->SetParent(Form);
+    c->SetBounds(20, 20, 60, 40);
+    POINT inside{25, 25};
+    ClientToScreen(c->Handle(), &inside);
+    SetCursorPos(0, 0);   // the real pointer is elsewhere
+    SetPointerProvider([&] { return inside; });
+    POINT p{};
+    ASSERT_TRUE(CursorPos(p));
+    EXPECT_EQ(p.x, inside.x);
+    EXPECT_EQ(WindowAtPoint(p), c->Handle()) << "the system says which window is at the test's point";
+
+    // The screen's cursor goes to the control under the seam's pointer, not the real one.
+    HCURSOR cross = LoadCursorA(nullptr, IDC_CROSS);
+    Screen->SetCursors(1, cross);
+    c->SetCursor(1);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    Screen->SetCursor(crDefault);
+    EXPECT_EQ(GetCursor(), cross);
+
+    // A window said to lie over the control takes the pointer.
+    SetPointerProvider([&] { return inside; }, [&](POINT) { return Form->Handle(); });
+    EXPECT_EQ(WindowAtPoint(p), Form->Handle());
+    SetPointerProvider(nullptr);
+    ASSERT_TRUE(CursorPos(p));
+    EXPECT_EQ(p.x, 0) << "back to the system";
+}
+
+TEST_F(Lookup, ComponentsOwnedAtAnyDepthAreFoundByTheirNames)
+{
+    auto* panel = new Counter(Form);
+    panel->Name = "pTiles";
+    panel->SetParent(Form);
+    auto* inner = new Counter(panel);   // owned by the panel, as a frame's controls are
+    inner->Name = "xbTiles";
+    auto* item = new TComponent(panel);   // a non-visual component (a menu item, a dialog)
+    item->Name = "miSave";
+    TForm other(nullptr);
+    other.Name = "frmOther";
+    auto* same = new TComponent(&other);
+    same->Name = "miSave";
+
+    const std::pair<const char*, TComponent*> cases[] = {
+        {"frmTest.pTiles", panel},  {"frmTest.xbTiles", inner}, {"frmTest.pTiles.xbTiles", inner},
+        {"FRMTEST.MISAVE", item},   {"frmOther.miSave", same},  {"frmTest.xbTiles.pTiles", nullptr},
+        {"frmTest.", nullptr},      {"frmTest.miOpen", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindByPath(c.first), c.second) << c.first;
+}
