@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "folders.h"
 #include "projectfile.h"
 #include "streams.h"
 #include "undolist.h"
@@ -322,6 +323,8 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage)
         {"item records cut", cut(good.size() - 14), "Stream read error"},
         {"place record cut", cut(good.size() - 1), "Stream read error"},
     };
+    const std::string folder = ProjectFolder;
+    ProjectFolder = "C:\\keep\\";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         TProjectData d;
@@ -330,7 +333,9 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage)
         EXPECT_FALSE(Read(c.Bytes, d, message));
         EXPECT_EQ(message, ProjectReadMessage(c.Error));
         ExpectMarked(d);
+        EXPECT_EQ(ProjectFolder, "C:\\keep\\");
     }
+    ProjectFolder = folder;
 
     // The longest sprite name the reader takes is accepted.
     TProjectData d;
