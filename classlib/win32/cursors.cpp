@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "sysutils.h"
+
 #include "seams.h"
 
 namespace {
@@ -61,4 +63,14 @@ void SetScreenCursor(TCursor cursor)
         const LRESULT hit = SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
         SendMessageA(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(hit, WM_MOUSEMOVE));
     }
+}
+
+void LoadCursorResource(TCursor index, const std::string& name)
+{
+    HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), name.c_str());
+    if (!cursor) {
+        const DWORD error = GetLastError();
+        throw ECodeError(int32_t(error ? error : ERROR_RESOURCE_NAME_NOT_FOUND));
+    }
+    SetCursorHandle(index, cursor);
 }

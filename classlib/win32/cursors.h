@@ -1,10 +1,12 @@
 // The screen's cursor table: the cursor numbers the controls name (the standard ones below
 // zero, the program's own from 1, which the editor fills from its cursor resources) and the
 // cursor set for the whole screen, which overrides every control's own while it is not
-// crDefault. Nothing here raises.
+// crDefault. Only LoadCursorResource raises.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 using TCursor = int;
 enum : int {
@@ -23,3 +25,8 @@ TCursor ScreenCursor();
 // Sets it and shows it at once: the new cursor, or for crDefault the cursor of the window
 // under the pointer (asked with WM_SETCURSOR).
 void SetScreenCursor(TCursor cursor);
+
+// Loads the program's cursor resource of that name (LoadCursorA by name) into the table under
+// the number. Raises ECodeError with the system's error code when the program has no such
+// cursor; the table is unchanged then.
+void LoadCursorResource(TCursor index, const std::string& name);
