@@ -66,6 +66,37 @@ void Key(TWinControl* c, WORD key)
     Application->ProcessMessages();
 }
 
+// An 8 x 8 glyph: fuchsia (the colour of its bottom-left pixel, so transparent) around a red
+// 4 x 4 square.
+HBITMAP MakeGlyph()
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 8, 8);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    RECT all{0, 0, 8, 8}, inner{2, 2, 6, 6};
+    HBRUSH fuchsia = CreateSolidBrush(RGB(255, 0, 255)), red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(mem, &all, fuchsia);
+    FillRect(mem, &inner, red);
+    DeleteObject(fuchsia);
+    DeleteObject(red);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    return bmp;
+}
+
+// The colours inside a glyph of 8 x 8 drawn centred in the control: the corner and the centre.
+std::pair<COLORREF, COLORREF> GlyphColours(TWinControl* c)
+{
+    c->Repaint();
+    HDC dc = GetDC(c->Handle());
+    const int x = (c->ClientWidth() - 8) / 2, y = c->ClientHeight() / 2 - 4;
+    const std::pair<COLORREF, COLORREF> result{GetPixel(dc, x, y), GetPixel(dc, x + 4, y + 4)};
+    ReleaseDC(c->Handle(), dc);
+    return result;
+}
+
 } // namespace
 
 using SpeedButton = GuiTest;
@@ -287,4 +318,21 @@ TEST_F(Button, TheChildrenOfADisabledPanelGetNoInput)
     poke();
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(edit->Text(), "a");
+}
+
+TEST_F(SpeedButton, GlyphsShowWithTheirBottomLeftColourTransparent)
+{
+    int clicks = 0;
+    auto* speed = MakeSpeed(Form, 10, 0, &clicks);
+    speed->SetBounds(10, 50, 24, 24);
+    speed->SetGlyph(MakeGlyph());
+    auto* bit = new TBitBtn(Form);
+    bit->SetParent(Form);
+    bit->SetBounds(60, 50, 40, 24);
+    bit->SetGlyph(MakeGlyph());
+    for (TWinControl* c : {static_cast<TWinControl*>(speed), static_cast<TWinControl*>(bit)}) {
+        const auto [corner, centre] = GlyphColours(c);
+        EXPECT_NE(corner, RGB(255, 0, 255)) << (c == speed ? "speed button" : "bitmap button");
+        EXPECT_EQ(centre, RGB(255, 0, 0));
+    }
 }

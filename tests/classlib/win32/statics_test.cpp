@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "bevel.h"
+#include "groupbox.h"
 #include "hints.h"
 #include "label.h"
 #include "panel.h"
@@ -123,6 +124,23 @@ TEST_F(Panel, ChildrenAreLaidOutInsideTheBevels)
         EXPECT_EQ(r.bottom, 100 - c.Inset);
         delete panel;
     }
+}
+
+TEST_F(Panel, AGroupBoxHoldsItsChildrenInsideTheFrameBelowTheCaption)
+{
+    auto* group = new TGroupBox(Form);
+    group->SetParent(Form);
+    group->SetBounds(10, 10, 200, 100);
+    group->SetCaption(" Block properties: ");
+    auto* child = new TLabel(group);
+    child->SetAutoSize(false);
+    child->SetParent(group);
+    child->SetAlign(alClient);
+    const RECT r = child->BoundsRect();
+    EXPECT_GE(r.top, TextExtent(group->Font, group->Caption()).cy);
+    EXPECT_GT(r.left, 0);
+    EXPECT_LT(r.right, 200);
+    EXPECT_LT(r.bottom, 100);
 }
 
 TEST_F(Bevel, AFramingBevelLeavesItsInsideToTheControlsUnderIt)
