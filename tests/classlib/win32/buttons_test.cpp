@@ -7,37 +7,22 @@
 
 #include "bitbtn.h"
 #include "button.h"
+#include "edit.h"
 #include "panel.h"
 #include "speedbutton.h"
 
 namespace {
 
-// A plain system edit that records the keys reaching it.
-class PlainEdit : public TWinControl {
-public:
-    explicit PlainEdit(TWinControl* parent) : TWinControl(parent)
-    {
-        TabStop = true;
-        SetParent(parent);
-        SetBounds(10, 10, 100, 21);
-        OnKeyDown = [this](TObject*, WORD& key, TShiftState) { Keys.push_back(key); };
-    }
-    std::vector<WORD> Keys;
-    std::string Text()
-    {
-        char buf[256] = {};
-        GetWindowTextA(Handle(), buf, sizeof(buf));
-        return buf;
-    }
-
-protected:
-    void CreateParams(TCreateParams& params) override
-    {
-        TWinControl::CreateParams(params);
-        params.BaseClassName = "EDIT";
-        params.Style |= ES_AUTOHSCROLL | WS_BORDER;
-    }
-};
+// An edit that records every key and character reaching its handlers.
+TEdit* MakeEdit(TWinControl* parent, std::vector<int>* keys)
+{
+    auto* e = new TEdit(parent);
+    e->SetParent(parent);
+    e->SetBounds(10, 10, 100, 21);
+    e->OnKeyDown = [keys](TObject*, WORD& key, TShiftState) { keys->push_back(key); };
+    e->OnKeyPress = [keys](TObject*, char& key) { keys->push_back(-int(uint8_t(key))); };
+    return e;
+}
 
 TSpeedButton* MakeSpeed(TWinControl* parent, int left, int group, int* clicks)
 {
@@ -164,7 +149,8 @@ TEST_F(SpeedButton, AllowAllUpTogglesAndAButtonWithoutGroupNeverStaysDown)
 
 TEST_F(SpeedButton, ARealClickLeavesTheFocusWhereItWas)
 {
-    auto* edit = new PlainEdit(Form);
+    std::vector<int> keys;
+    auto* edit = MakeEdit(Form, &keys);
     int clicks = 0;
     auto* b = MakeSpeed(Form, 10, 0, &clicks);
     SetForegroundWindow(Form->Handle());
@@ -205,7 +191,8 @@ TEST_F(Button, EnterAndEscapeGoToTheDefaultAndCancelButtonsBeforeTheFocusedEdit)
         TForm dialog(nullptr);
         dialog.BorderStyle = bsDialog;
         dialog.SetBounds(200, 200, 300, 150);
-        auto* edit = new PlainEdit(&dialog);
+        std::vector<int> keys;
+        auto* edit = MakeEdit(&dialog, &keys);
         std::vector<std::string> clicks;
         auto* ok = new TBitBtn(&dialog);
         ok->SetParent(&dialog);
@@ -225,7 +212,7 @@ TEST_F(Button, EnterAndEscapeGoToTheDefaultAndCancelButtonsBeforeTheFocusedEdit)
         EXPECT_EQ(dialog.ShowModal(), c.Result) << c.What;
         SetModalHook(nullptr);
         EXPECT_EQ(clicks, c.Clicks) << c.What;
-        EXPECT_TRUE(edit->Keys.empty()) << c.What << ": the edit saw the key";
+        EXPECT_TRUE(keys.empty()) << c.What << ": the edit saw the key";
     }
 }
 
@@ -300,7 +287,8 @@ TEST_F(Button, TheChildrenOfADisabledPanelGetNoInput)
     button->SetBounds(10, 100, 75, 25);
     button->OnClick = [&](TObject*) { ++clicks; };
     auto* speed = MakeSpeed(panel, 120, 0, &clicks);
-    auto* edit = new PlainEdit(panel);
+    std::vector<int> keys;
+    auto* edit = MakeEdit(panel, &keys);
     Application->ProcessMessages();
 
     auto poke = [&] {
@@ -313,6 +301,7 @@ TEST_F(Button, TheChildrenOfADisabledPanelGetNoInput)
     poke();
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(edit->Text(), "");
+    EXPECT_TRUE(keys.empty());
     EXPECT_TRUE(button->Enabled()) << "the children keep their own flags";
     panel->SetEnabled(true);
     poke();
