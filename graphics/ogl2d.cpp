@@ -31,6 +31,8 @@ std::map<HGLRC, ContextInfo>& Contexts()
     return contexts;
 }
 int NextGroup = 1;
+int FailFrom = 0;        // FailContextCreation's n; 0 when contexts are made
+int MadeSinceFail = 0;   // contexts asked for since FailContextCreation
 
 BOOL SystemMakeCurrent(HDC dc, HGLRC rc)
 {
@@ -92,6 +94,10 @@ HGLRC CreateContext(HDC dc, bool shared, bool toBitmap)
     if (format == 0)
         throw ETextError("Bad format!");
     SetPixelFormat(dc, format, &pfd);
+    if (FailFrom > 0 && ++MadeSinceFail >= FailFrom) {
+        LastGLError = ERROR_INVALID_PIXEL_FORMAT;
+        throw ECodeError(LastGLError);
+    }
     HGLRC rc = wglCreateContext(dc);
     if (!rc) {
         LastGLError = int32_t(GetLastError());
@@ -125,6 +131,12 @@ HGLRC CreateContext(HDC dc, bool shared, bool toBitmap)
         ContextList->Add(rc);
     }
     return rc;
+}
+
+void FailContextCreation(int fromNth)
+{
+    FailFrom = fromNth > 0 ? fromNth : 0;
+    MadeSinceFail = 0;
 }
 
 void DeleteContext(HDC dc, HGLRC rc)

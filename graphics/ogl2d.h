@@ -7,7 +7,8 @@
 //
 // Failures: no usable pixel format raises ETextError "Bad format!"; a context that cannot be
 // made or made current raises ECodeError with the Windows error code (also kept in
-// LastGLError). Nothing else here reports failures.
+// LastGLError); a test can make the making fail on purpose (FailContextCreation). Nothing
+// else here reports failures.
 //
 // Under Wine, OpenGL drawn into a child window never reaches the X screen. There the views
 // render into a framebuffer object of a context on a hidden helper window and copy the frame
@@ -52,6 +53,11 @@ extern uint32_t GLMakeCurrentCalls;
 void InitOGL();
 
 HGLRC CreateContext(HDC dc, bool shared, bool toBitmap);
+// For tests of what happens when OpenGL cannot be had: from the fromNth context made after
+// this call on (1: the next one), CreateContext fails as wglCreateContext does on a machine
+// without a usable driver, raising ECodeError with ERROR_INVALID_PIXEL_FORMAT (kept in
+// LastGLError). 0 lets contexts be made again.
+void FailContextCreation(int fromNth);
 // Also clears the current-context cache: no context is current afterwards, so the next
 // MakeCurrent always reaches the system (a new context may get the deleted one's handle).
 void DeleteContext(HDC dc, HGLRC rc);

@@ -314,7 +314,12 @@ TGLRender::TGLRender(TWinControl* control, bool shared) : TGLSizedSurface(shared
         WindowDC = GetDC(wnd);
     } else {
         DC = GetDC(wnd);
-        RC = CreateContext(DC, shared, false);
+        try {
+            RC = CreateContext(DC, shared, false);
+        } catch (...) {
+            ReleaseDC(wnd, DC);   // a view that could not be made holds no device context
+            throw;
+        }
     }
     Resize();
     SetColor(MakeColor(1, 1, 1));
@@ -354,11 +359,23 @@ void TGLRender::Resize()
     ApplySize();
 }
 
+bool TGLRender::KeepFrames = false;
+
 void TGLRender::Flush()
 {
     MakeCurrent();
     glFlush();
+    const bool keep = KeepFrames && Width > 0 && Height > 0;
+    if (keep) {
+        Kept.resize(size_t(Width) * size_t(Height) * 4);
+        KeptWidth = Width;
+        KeptHeight = Height;
+    }
     if (!Offscreen) {
+        // After the swap the back buffer's contents are undefined (and the front buffer
+        // reads as zeros under Wine): the copy is taken before.
+        if (keep)
+            glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, Kept.data());
         SwapBuffers(DC);
         return;
     }
@@ -366,7 +383,25 @@ void TGLRender::Flush()
         return;
     // GL_BGRA into a 32-bit bottom-up DIB: the rows and the colours match without a flip.
     glReadPixels(0, 0, Width, Height, GL_BGRA, GL_UNSIGNED_BYTE, Frame.data());
+    if (keep) {
+        for (size_t i = 0; i < Frame.size(); ++i) {
+            const uint32_t p = Frame[i];
+            uint8_t* out = &Kept[i * 4];
+            out[0] = uint8_t(p >> 16);
+            out[1] = uint8_t(p >> 8);
+            out[2] = uint8_t(p);
+            out[3] = uint8_t(p >> 24);
+        }
+    }
     Present();
+}
+
+TColor TGLRender::FramePixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= KeptWidth || y >= KeptHeight || Kept.empty())
+        return clNone;
+    const uint8_t* p = &Kept[(size_t(KeptHeight - 1 - y) * size_t(KeptWidth) + size_t(x)) * 4];
+    return TColor(p[0] | (p[1] << 8) | (p[2] << 16));
 }
 
 void TGLRender::Present()

@@ -120,6 +120,19 @@ public:
     // does nothing): lets a paint message that draws nothing new still show the frame.
     void Present();
 
+    // For the views' pixel tests: while KeepFrames is set, every Flush keeps a copy of the
+    // frame it presents (on the normal path read back before the buffers are swapped, when it
+    // can still be read).
+    static bool KeepFrames;
+    // The last frame kept: FrameWidth x FrameHeight pixels of R, G, B, A, the bottom row first
+    // (as every read-back of the editor); empty when none was kept.
+    const std::vector<uint8_t>& LastFrame() const { return Kept; }
+    int FrameWidth() const { return KeptWidth; }
+    int FrameHeight() const { return KeptHeight; }
+    // One pixel of the last frame kept, in the views' top-left coordinates, as a Windows colour
+    // (0xBBGGRR); clNone outside the frame or when none was kept.
+    TColor FramePixel(int x, int y) const;
+
     TWinControl* Control;
 
 private:
@@ -129,6 +142,9 @@ private:
     GLuint Framebuffer = 0;
     GLuint ColorBuffer = 0;
     std::vector<uint32_t> Frame;   // BGRA, bottom row first
+    std::vector<uint8_t> Kept;     // RGBA, bottom row first
+    int KeptWidth = 0;
+    int KeptHeight = 0;
 };
 
 // An off-screen surface on a 24-bit DIB section; ReadPixels returns R, G, B, A whatever order
