@@ -705,7 +705,7 @@ void TWinControl::WMKillFocus(TMessage& msg)
 void TWinControl::CMCursorChanged(TMessage& msg)
 {
     POINT p;
-    if (FHandle && GetCapture() == nullptr && GetCursorPos(&p) && WindowFromPoint(p) == FHandle)
+    if (FHandle && GetCapture() == nullptr && CursorPos(p) && WindowAtPoint(p) == FHandle)
         SendMessageA(FHandle, WM_SETCURSOR, WPARAM(FHandle), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     msg.Result = 0;
 }

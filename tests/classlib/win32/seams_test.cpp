@@ -126,6 +126,11 @@ TEST_F(Pointer, TheClassLibraryAsksThePointerSeam)
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     Screen->SetCursor(crDefault);
     EXPECT_EQ(GetCursor(), cross);
+    // A control whose cursor changes while the seam's pointer is over it shows it at once.
+    HCURSOR beam = LoadCursorA(nullptr, IDC_IBEAM);
+    Screen->SetCursors(2, beam);
+    c->SetCursor(2);
+    EXPECT_EQ(GetCursor(), beam);
 
     // A window said to lie over the control takes the pointer.
     SetPointerProvider([&] { return inside; }, [&](POINT) { return Form->Handle(); });
