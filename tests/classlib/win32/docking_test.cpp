@@ -1,0 +1,149 @@
+// Docking: a panel with its children floats into a tool-window dock form and docks back on
+// the left of its form, keeping its windows; the close box docks it back; the dock form goes
+// once it is left.
+#include "guitest.h"
+
+#include "docking.h"
+
+namespace {
+
+class Box : public TCustomControl {
+public:
+    Box(TWinControl* parent, const char* name, TAlign align, int size) : TCustomControl(parent)
+    {
+        Name = name;
+        SetBounds(0, 0, size, size);
+        SetAlign(align);
+        SetParent(parent);
+    }
+};
+
+class DockingTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        Main = new TForm(nullptr);
+        Main->Name = "frmMain";
+        Main->SetBounds(200, 150, 500, 400);
+        Panel = new Box(Main, "pBrushes", alLeft, 90);
+        Combo = new Box(Panel, "cbBrushCat", alTop, 20);
+        Combo->TabStop = true;
+        View = new Box(Panel, "xbBrushes", alClient, 10);
+        Map = new Box(Main, "xbMap", alClient, 10);
+        Main->Show();
+        Application->ProcessMessages();
+    }
+    void TearDown() override
+    {
+        delete Main;
+        Application->ProcessMessages();
+        GuiTest::TearDown();
+    }
+    RECT FloatRect() const { return RECT{0, 0, Panel->ClientWidth(), Panel->ClientHeight()}; }
+
+    TForm* Main = nullptr;
+    Box* Panel = nullptr;
+    Box* Combo = nullptr;
+    Box* View = nullptr;
+    Box* Map = nullptr;
+};
+
+} // namespace
+
+using Docking = DockingTest;
+
+TEST_F(Docking, FloatsWithItsChildrenAndDocksBackOnTheLeft)
+{
+    const HWND panelWnd = Panel->Handle(), viewWnd = View->Handle();
+    const int width = Panel->Width(), height = Panel->Height();
+    Combo->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(Main->ActiveControl(), Combo);
+
+    TToolDockForm* host = ManualFloat(Panel, FloatRect());
+    ASSERT_NE(host, nullptr);
+    host->SetCaption("Brushes");
+    Application->ProcessMessages();
+    EXPECT_TRUE(Floating(Panel));
+    EXPECT_EQ(HostDockForm(Panel), host);
+    EXPECT_TRUE(IsWindowVisible(host->Handle()));
+    EXPECT_TRUE(GetWindowLongA(host->Handle(), GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(GetWindowLongA(host->Handle(), GWL_STYLE) & WS_SYSMENU) << "a close box";
+    char caption[32] = {};
+    GetWindowTextA(host->Handle(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Brushes");
+    RECT r;
+    GetWindowRect(host->Handle(), &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(host->ClientWidth(), width);
+    EXPECT_EQ(host->ClientHeight(), height);
+    // The same windows, the children still on the panel, the panel filling the dock form.
+    EXPECT_EQ(Panel->Handle(), panelWnd);
+    EXPECT_EQ(View->Handle(), viewWnd);
+    EXPECT_EQ(GetParent(panelWnd), host->Handle());
+    EXPECT_EQ(GetParent(viewWnd), panelWnd);
+    EXPECT_EQ(Panel->ControlCount(), 2);
+    EXPECT_EQ(Panel->Width(), width);
+    EXPECT_EQ(FindByPath("frmMain.xbBrushes"), View) << "still the main form's component";
+    // The form it left lays out without it and forgets the focus that went with it.
+    EXPECT_EQ(Map->Left(), 0);
+    EXPECT_EQ(Map->Width(), Main->ClientWidth());
+    EXPECT_EQ(Main->ActiveControl(), nullptr);
+    EXPECT_EQ(ManualFloat(Panel, FloatRect()), host) << "a floating control floats once";
+
+    const int forms = Screen->FormCount();
+    ManualDock(Panel, Main, alLeft);
+    EXPECT_FALSE(Floating(Panel));
+    EXPECT_EQ(Panel->Parent(), Main);
+    EXPECT_EQ(GetParent(panelWnd), Main->Handle());
+    EXPECT_EQ(Panel->Align(), alLeft);
+    EXPECT_EQ(Panel->Left(), 0);
+    EXPECT_EQ(Panel->Width(), width);
+    EXPECT_EQ(Panel->Height(), Main->ClientHeight());
+    EXPECT_EQ(Map->Left(), width);
+    EXPECT_EQ(View->Handle(), viewWnd);
+    Application->ProcessMessages();
+    EXPECT_EQ(Screen->FormCount(), forms - 1) << "the dock form left behind is gone";
+}
+
+TEST_F(Docking, TheCloseBoxDocksBackUnlessTheHandlerSaysOtherwise)
+{
+    struct Factory {
+        int Made = 0;
+        std::function<void(TToolDockForm*)> Setup;
+    } factory;
+    auto make = [&](TComponent* owner) {
+        ++factory.Made;
+        auto* f = new TToolDockForm(owner);
+        if (factory.Setup)
+            factory.Setup(f);
+        return f;
+    };
+    const int forms = Screen->FormCount();
+
+    // No handler: the close box docks the panel back where it came from.
+    TToolDockForm* host = ManualFloat(Panel, FloatRect(), make);
+    EXPECT_EQ(factory.Made, 1);
+    PostMessageA(host->Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(Panel->Parent(), Main);
+    EXPECT_EQ(Panel->Align(), alLeft);
+    EXPECT_EQ(Screen->FormCount(), forms);
+
+    // A handler that refuses keeps it floating.
+    factory.Setup = [](TToolDockForm* f) { f->OnClose = [](TObject*, TCloseAction& a) { a = caNone; }; };
+    host = ManualFloat(Panel, FloatRect(), make);
+    PostMessageA(host->Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(HostDockForm(Panel), host);
+
+    // A handler that docks the panel itself (as the main window's Dock command does): the
+    // form goes once.
+    host->OnClose = [&](TObject*, TCloseAction&) { ManualDock(Panel, Main, alLeft); };
+    PostMessageA(host->Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(Panel->Parent(), Main);
+    EXPECT_EQ(Screen->FormCount(), forms);
+}
