@@ -21,7 +21,7 @@ const KeyName KeyNames[] = {
     {VK_SPACE, "Space"},   {VK_PRIOR, "PgUp"},  {VK_NEXT, "PgDn"},       {VK_END, "End"},
     {VK_HOME, "Home"},     {VK_LEFT, "Left"},   {VK_UP, "Up"},           {VK_RIGHT, "Right"},
     {VK_DOWN, "Down"},     {VK_INSERT, "Ins"},  {VK_DELETE, "Del"},      {VK_ADD, "Num +"},
-    {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"}, {VK_DECIMAL, "Num Del"},
+    {VK_SUBTRACT, "Num -"}, {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"},
 };
 
 std::string KeyToText(WORD key)
@@ -302,8 +302,13 @@ void TMenuItem::Insert(int index, TMenuItem* item)
 {
     if (index < 0 || index > Count())
         throw EListError(Format("List index out of bounds (%d)", index));
+    for (const TMenuItem* p = this; p; p = p->FParent)
+        if (p == item)
+            throw Exception("A menu item cannot hold itself");
     if (item->FParent)
         item->FParent->Remove(item);
+    // Taken out of this item, it left a place; the index counts without it.
+    index = std::min(index, Count());
     item->FParent = this;
     FItems.insert(FItems.begin() + index, item);
     Rebuild();

@@ -12,8 +12,8 @@
 // enabled; as in the library this one stands in for, a hidden item's shortcut still fires.
 // The native menus follow every change of an item at once.
 //
-// Errors: none of its own; a handler's exception passes to the caller (from the message loop
-// it reaches HandleEventException). A menu the system cannot make simply stays empty.
+// Errors: only Insert raises (below); a handler's exception passes to the caller (from the
+// message loop it reaches HandleEventException). A menu the system cannot make stays empty.
 #pragma once
 
 #include <windows.h>
@@ -65,7 +65,9 @@ public:
     int Count() const { return int(FItems.size()); }
     TMenuItem* Items(int i) const { return FItems.at(size_t(i)); }
     int IndexOf(const TMenuItem* item) const;
-    // Adds the item (taken from its former parent) last, or before index.
+    // Adds the item (taken from its former parent) last, or before index. An index outside
+    // 0..Count raises EListError "List index out of bounds (%d)"; the item itself or one of
+    // its parents raises Exception. Nothing changes then.
     void Add(TMenuItem* item);
     void Insert(int index, TMenuItem* item);
     void Remove(TMenuItem* item);

@@ -5,6 +5,7 @@
 // and on screen.
 #include "guitest.h"
 
+#include "errorof.h"
 #include "menus.h"
 
 #include <string>
@@ -301,6 +302,15 @@ TEST_F(Menus, ClicksRadioAndSelfTogglingItemsAndTheNativeMenu)
     delete inner;
     EXPECT_EQ(layers->Count(), 0);
     EXPECT_EQ(GetSubMenu(sub, GetMenuItemCount(sub) - 1), nullptr);
+
+    // Moved to the end of its own parent; refused into itself or past the end, changing nothing.
+    view->Insert(view->Count(), zoom[0]);
+    EXPECT_EQ(view->IndexOf(zoom[0]), view->Count() - 1);
+    EXPECT_EQ(GetMenuItemID(sub, GetMenuItemCount(sub) - 1), zoom[0]->Command());
+    EXPECT_EQ(ErrorOf<Exception>([&] { layers->Add(view); }), "A menu item cannot hold itself");
+    EXPECT_EQ(ErrorOf<EListError>([&] { view->Insert(99, fade); }), "List index out of bounds (99)");
+    EXPECT_EQ(fade->Parent(), view);
+    EXPECT_EQ(layers->Parent(), view);
 }
 
 TEST_F(Menus, SwappingTheFormsMenuLaysTheClientOutAgainAndLifetimesHold)
