@@ -167,6 +167,15 @@ TEST_F(Menus, OnlyTheAttachedMenusEnabledShortcutsFireAndBeforeTheFocusedEdit)
     };
     for (const Case& c : cases)
         EXPECT_EQ(press(c.Key, c.Shift), c.Expected) << "key " << c.Key << " shift " << c.Shift;
+    // With Alt held the key arrives as a system key.
+    TMenuItem* miExit = Item(Form, file, "miExit", "E&xit", &log);
+    miExit->SetShortCut(TextToShortCut("Alt+F4"));
+    log.clear();
+    HoldKeys(ssAlt);
+    PostMessageA(edit->Handle(), WM_SYSKEYDOWN, VK_F4, 1 << 29);
+    Application->ProcessMessages();
+    SetKeyStateProvider(nullptr);
+    EXPECT_EQ(log, L{"miExit"});
 
     // Del set at run time comes before the edit's own use of the key; taken away, the edit
     // deletes again.
