@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "combobox.h"
 #include "edit.h"
 #include "updown.h"
 
@@ -148,6 +149,17 @@ TEST_F(Focus, ExitRunsOnlyWhenTheFocusMovesToAnotherControlOfTheForm)
     b->SetFocus();
     Application->ProcessMessages();
     EXPECT_EQ(log, std::vector<std::string>{});
+
+    // An editable combo box's focus is its own edit's; the form still learns it.
+    log.clear();
+    auto* combo = new TComboBox(Form);
+    combo->SetParent(Form);
+    combo->SetBounds(150, 10, 100, 21);
+    combo->OnEnter = [&](TObject*) { log.push_back("enter combo"); };
+    SetFocus(GetWindow(combo->Handle(), GW_CHILD));
+    EXPECT_EQ(Form->ActiveControl(), combo);
+    b->SetFocus();
+    EXPECT_EQ(log, (std::vector<std::string>{"exit b", "enter combo", "enter b"}));
 
     // Deleting the control that has the focus forgets it: the next one only enters.
     log.clear();

@@ -129,6 +129,15 @@ TEST_F(ComboBox, EditableKeepsTextAndCaretWhenItsSelectionIsSetInCode)
     EXPECT_EQ(cb->Text(), "new name") << "text set in code is not cut";
     EXPECT_EQ(changes.size(), typed) << "set in code";
 
+    // The box's own edit takes its colours from the box.
+    cb->SetColor(0x3C3C3C);
+    cb->Font.SetColor(clWhite);
+    HDC dc = GetDC(edit);
+    EXPECT_NE(SendMessageA(cb->Handle(), WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(edit)), 0);
+    EXPECT_EQ(GetTextColor(dc), COLORREF(0xFFFFFF));
+    EXPECT_EQ(GetBkColor(dc), COLORREF(0x3C3C3C));
+    ReleaseDC(edit, dc);
+
     // Picking an item by key: the handler already sees the item's text.
     cb->SetItemIndex(0);
     Key(edit, VK_DOWN);
