@@ -77,3 +77,10 @@ uint16_t TfrmInfo::EditInfoValue(uint16_t v)
     const int y = StrToInt(edY->Text());
     return uint16_t(((x & 255) << 8) | (y & 255));
 }
+
+uint16_t EditInfoValue(uint16_t v)
+{
+    if (!frmInfo)
+        throw Exception("The info plane dialog has not been made");
+    return frmInfo->EditInfoValue(v);
+}

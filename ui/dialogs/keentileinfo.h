@@ -35,3 +35,7 @@ private:
 };
 
 extern TfrmInfo* frmInfo;
+
+// The map tools' and keyboard commands' entry: frmInfo->EditInfoValue(v). Raises Exception
+// when the dialog has not been made (the program makes it at start).
+uint16_t EditInfoValue(uint16_t v);

@@ -41,7 +41,7 @@ InfoRun EditWith(TfrmInfo* form, uint16_t v, const char* x, const char* y, const
     for (const Step& s : more)
         steps.push_back([s, form](TForm*) { s(form); });
     QueueModalSteps(steps);
-    run.Result = form->EditInfoValue(v);
+    run.Result = EditInfoValue(v);
     EXPECT_EQ(ModalStepsLeft(), 0u);
     return run;
 }
