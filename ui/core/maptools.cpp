@@ -374,8 +374,10 @@ void TMapTools::Hotspot(uint8_t event, bool left)
         AnchorX = LastTileX - s.HotspotX;
         AnchorY = LastTileY - s.HotspotY;
     } else if (event == teMove) {
-        s.HotspotX = int8_t(LastTileX - AnchorX);
-        s.HotspotY = int8_t(LastTileY - AnchorY);
+        // Kept in the hotspot's byte: a long drag stops at the end of the range instead of
+        // wrapping round to the other side of the stamp.
+        s.HotspotX = int8_t(std::clamp<int32_t>(LastTileX - AnchorX, -128, 127));
+        s.HotspotY = int8_t(std::clamp<int32_t>(LastTileY - AnchorY, -128, 127));
     }
 }
 

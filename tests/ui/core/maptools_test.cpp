@@ -154,6 +154,12 @@ TEST(MapTools, FillPickAndStampTools)
         {"Ctrl drag from the hotspot cell two cells right: the hotspot moves, the stamp stays",
          Tool(tsHotspot), [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {6, 5}, {7, 5}}); }, {}, 0, tsHotspot, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 2); EXPECT_EQ(h.State.HotspotY, 0); }},
+        {"a hotspot dragged 200 cells stays at the end of its range", Tool(tsHotspot),
+         [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {205, -195}}); }, {}, 0, tsHotspot, 0,
+         [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 127); EXPECT_EQ(h.State.HotspotY, -128); }},
+        {"a size drag stops at 128 cells", Tool(tsStampSize),
+         [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {305, 6}}); }, {}, 0, tsStampSize, 0,
+         [](TToolHost& h) { EXPECT_EQ(h.State.Width, 128); EXPECT_EQ(h.State.HotspotX, 64); }},
         {"Ctrl+Shift drag from (10, 10) to (7, 11): 4 x 2, hotspot (0, 1) while dragging, (2, 1) after",
          Tool(tsStampSize),
          [](TToolHost& h) {
