@@ -1,0 +1,78 @@
+// The fast path's texture atlas: copies of the views' bitmaps gathered into a few large
+// textures of one share group, so that a whole layer of cells draws from one bound texture with
+// one vertex array instead of one bind and one quad per cell.
+// Each copy sits in a cell whose sides are powers of two at a position that is a multiple of
+// them, and every mipmap level of the bitmap's own texture is copied texel for texel into the
+// same cell of the atlas's level, so nearest sampling, magnified or minified, reads the very
+// texels the bitmap's texture would. Pages hold cells of one size and one filtering (with or
+// without mipmaps) only.
+// The bitmaps themselves stay as they are (they are what is read back and saved). An entry
+// remembers the bitmap and its texture name and is copied again when either changes under the
+// same key; an owner that rewrites a texture in place calls Clear.
+// A bitmap of another share group, of no size, or larger than a page is refused (Find gives
+// null): the caller draws it the plain way. Needs the atlas's group's context current; nothing
+// here raises.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ogl2dwrapper.h"
+
+struct TAtlasEntry {
+    const TGLBitmap* Bitmap = nullptr;   // what the entry was copied from
+    GLuint Source = 0;                    // its texture name then
+    GLuint Texture = 0;                   // the page
+    float U0 = 0, V0 = 0, U1 = 0, V1 = 0; // the copy's texture coordinates
+    bool Mipmapped = false;              // the page (and the source) filter with mipmaps
+};
+
+class TTextureAtlas {
+public:
+    // group: the share group whose textures it copies and holds its pages in.
+    explicit TTextureAtlas(int group);
+    ~TTextureAtlas();
+    TTextureAtlas(const TTextureAtlas&) = delete;
+    TTextureAtlas& operator=(const TTextureAtlas&) = delete;
+
+    // The copy of bitmap b kept under key (the caller's name for the image, such as a tile
+    // number; keys are small non-negative numbers per slot), made on first use; null when b
+    // cannot go into the atlas.
+    const TAtlasEntry* Find(int slot, int key, const TGLBitmap* b);
+    // Drops every copy and page.
+    void Clear();
+
+    int Group() const { return OwnGroup; }
+    // The side of a page in texels.
+    int PageSide() const { return Side; }
+
+    static constexpr int Slots = 8;
+
+private:
+    struct Page {
+        GLuint Texture = 0;
+        int CellW = 0, CellH = 0;
+        bool Mipmapped = false;
+        int Used = 0;        // cells handed out
+        int Capacity = 0;    // cells per page
+        std::vector<int> Free;   // cells given back
+    };
+    struct Cell {
+        TAtlasEntry Entry;
+        int PageIndex = -1;
+        int CellIndex = -1;
+        int W = 0, H = 0;    // level 0 of the source
+        bool Mipmapped = false;
+    };
+
+    bool Copy(Cell& c, const TGLBitmap* b);
+    int PageFor(int cellW, int cellH, bool mipmapped);
+    void Release(Cell& c);
+
+    int OwnGroup;
+    int Side = 0;
+    std::vector<Page> Pages;
+    std::vector<Cell> Cells[Slots];
+    std::vector<uint8_t> Scratch;
+};
