@@ -84,7 +84,9 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [[ -e $prefix && ! -O $prefix ]]; then
   fail "the Wine prefix $prefix belongs to $(stat -c %U "$prefix"), not to $me: remove it and run again"
 fi
-if [[ ! -f $prefix/system.reg ]]; then
+# Made once; the mark is written last, so a prefix whose making was cut short is made again.
+ready=$prefix/.tesmar-ready
+if [[ ! -f $ready ]]; then
   echo "run: making the editor's Wine prefix $prefix (once, about half a minute)"
   mkdir -p "$(dirname "$prefix")" || fail "cannot make $(dirname "$prefix")"
   log="$(dirname "$prefix")/wineboot.log"
@@ -96,6 +98,9 @@ if [[ ! -f $prefix/system.reg ]]; then
   # runs' other setting (X11 Driver "Managed" = N) is for a display without a window manager.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$log" 2>&1 </dev/null \
     || fail "Wine could not write its registry (see $log)"
+  # The registry reaches the disk when the prefix's wineserver ends.
+  wineserver -w
+  touch "$ready" || fail "cannot write $ready"
 fi
 
 cd "$start_dir" || cd /
