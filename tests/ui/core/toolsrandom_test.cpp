@@ -115,7 +115,8 @@ public:
             if (Below(t.Doc.MapCursorMode ? 2 : 8) == 0)
                 t.Doc.MapCursorMode = !t.Doc.MapCursorMode;
         } else if (what < 97) {
-            t.KeyDown(uint16_t(vkLeft + Below(4)), Shift(), H.Window);
+            static const uint16_t keys[] = {vkLeft, vkUp, vkRight, vkDown, vkDelete, vkReturn, vkEscape};
+            t.KeyDown(keys[Below(7)], Shift(), H.Window);
         } else if (what < 98) {
             t.AutoScroll(Shift());
         } else if (what < 99) {
