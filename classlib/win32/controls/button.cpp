@@ -18,8 +18,13 @@ void TButton::SetDefault(bool value)
     if (value == FDefault)
         return;
     FDefault = value;
-    if (HandleAllocated())
-        RecreateWnd();
+    if (!HandleAllocated())
+        return;
+    // An owner-drawn button (TBitBtn) draws its default frame itself.
+    if ((GetWindowLongA(FHandle, GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW)
+        Invalidate();
+    else
+        SendMessageA(FHandle, BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 void TButton::CreateParams(TCreateParams& params)
