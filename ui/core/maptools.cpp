@@ -102,6 +102,18 @@ void TMapTools::CloseStep(bool markModified)
     Host.UpdateUndoMenu();
 }
 
+uint16_t TMapTools::InfoValue(uint16_t v)
+{
+    // The dialog opens inside an undo step: should it raise, the step is closed before the
+    // error goes on, so the history is not left recording.
+    try {
+        return Host.EditInfoValue(v);
+    } catch (...) {
+        CloseStep();
+        throw;
+    }
+}
+
 void TMapTools::PutToolButtonDown(uint8_t s)
 {
     if (IsToolGroupState(s))
@@ -498,7 +510,7 @@ void TMapTools::Action(uint8_t event, bool left, bool right, bool middle)
         // A cell holding a sprite is left alone; 0 and values above the sprites are info values.
         if (v == 0 || v > Doc.SpriteCount) {
             if (left)
-                Doc.Map->SetItem(x, y, Host.EditInfoValue(v));
+                Doc.Map->SetItem(x, y, InfoValue(v));
             else
                 Doc.Map->SetItem(x, y, 0);
         }
@@ -746,7 +758,7 @@ void TMapTools::RunKeyCommand(const TKeyCommand& c)
         if (Doc.Map) {
             const uint16_t x = uint16_t(Doc.MapCursor.X), y = uint16_t(Doc.MapCursor.Y);
             OpenStep(ukTileChange);
-            Doc.Map->SetItem(x, y, c.Action == TKeyAction::ClearItemAtCursor ? 0 : Host.EditInfoValue(Doc.Map->GetItem(x, y)));
+            Doc.Map->SetItem(x, y, c.Action == TKeyAction::ClearItemAtCursor ? 0 : InfoValue(Doc.Map->GetItem(x, y)));
             CloseStep();
         }
         break;

@@ -14,7 +14,8 @@
 // stroke before the new one starts.
 //
 // Errors: none of its own. The undo list's errors ("Already recording undo! (start)" and the
-// like) would mark a broken closing rule; they are not caught here.
+// like) would mark a broken closing rule; they are not caught here. An error raised by the
+// info-value dialog closes the step it was opened in and goes on to the caller.
 #pragma once
 
 #include <cstdint>
@@ -134,7 +135,8 @@ public:
 
     // Modal dialogs. While one is shown the main window loses the keyboard and the pointer
     // leaves the map view, so the window calls Deactivate and MouseLeave in between.
-    // The info-plane value dialog: the new value, or the old one on Cancel.
+    // The info-plane value dialog: the new value, or the old one on Cancel. May raise (no
+    // dialog): the step it was opened in is closed and the error passed on.
     virtual uint16_t EditInfoValue(uint16_t value) = 0;
     // The activation select dialog, opened on an activation and a group: true on OK, with the
     // chosen activation and group (combo box indexes, never negative).
@@ -258,6 +260,8 @@ private:
     // unless markModified is false; the undo menu is refreshed in every case.
     void CloseStep(bool markModified = true);
     void PutToolButtonDown(uint8_t s);
+    // The info-plane value dialog, inside an open step.
+    uint16_t InfoValue(uint16_t v);
     void EndStrokeForKeyUp();
 
     void Draw(uint8_t event, bool left, bool middle);

@@ -323,6 +323,25 @@ TEST(MapTools, AreaListFullRefusesANewAreaAndChangesNothing)
     EXPECT_EQ(sink.Messages.size(), 1u);
 }
 
+TEST(MapTools, AnInfoDialogThatRaisesLeavesNoStepOpen)
+{
+    TToolHost h;
+    h.Tools.Doc.KeenProject = true;
+    h.InfoRaises = true;
+    h.Tools.SetTool(tsAction);
+    EXPECT_THROW(h.Down(mbLeft, 4, 4), Exception);
+    EXPECT_FALSE(h.History.Recording);
+    h.Tools.Doc.MapCursorMode = true;
+    h.Tools.Doc.MapCursor = TPoint{4, 4};
+    h.Up(mbLeft, 4, 4);
+    EXPECT_THROW(h.Key('a'), Exception);
+    EXPECT_FALSE(h.History.Recording);
+    h.InfoRaises = false;
+    h.InfoAnswer = 9;
+    h.Key('a');
+    EXPECT_EQ(h.Map->GetItem(4, 4), 9);
+}
+
 TEST(MapTools, HandFollowsThePointerPixelByPixel)
 {
     TToolHost h;

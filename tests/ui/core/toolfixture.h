@@ -196,6 +196,8 @@ public:
     }
     uint16_t EditInfoValue(uint16_t value) override
     {
+        if (InfoRaises)
+            throw Exception("no dialog");
         LoseFocus();
         Log.push_back("info " + std::to_string(value));
         return InfoAnswer < 0 ? value : uint16_t(InfoAnswer);
@@ -248,6 +250,7 @@ public:
     int Paints = 0, Modified = 0, UndoMenus = 0;
     std::vector<std::string> Log;
     int InfoAnswer = -1;          // -1: Cancel
+    bool InfoRaises = false;
     bool ActionOk = true;
     uint16_t ActionAnswer[2] = {2, 1};
     int Zoom = 1;
