@@ -198,3 +198,34 @@ TEST_F(Hint, AControlsHintShowsAsATooltipWhenHintsAreOn)
     SendMessageA(tip, TTM_POP, 0, 0);
     Form->ShowHint = false;
 }
+
+TEST_F(Label, AFontIsMadeWithItsCharacterHeightInPixelsAndItsStyle)
+{
+    struct Case {
+        const char* Name;
+        int Height;
+        TFontStyles Style;
+    } cases[] = {
+        {"MS Sans Serif", 11, fsBold},
+        {"Verdana", 9, 0},
+        {"Times New Roman", 24, fsBold | fsItalic},
+    };
+    for (const Case& c : cases) {
+        TFont font;
+        int changes = 0;
+        font.OnChange = [&] { ++changes; };
+        font.SetName(c.Name);
+        font.SetHeight(c.Height);
+        font.SetStyle(c.Style);
+        EXPECT_GE(changes, 1);
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font.Handle());
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, c.Height) << c.Name;
+        EXPECT_EQ(tm.tmWeight >= FW_BOLD, (c.Style & fsBold) != 0) << c.Name;
+        EXPECT_EQ(tm.tmItalic != 0, (c.Style & fsItalic) != 0) << c.Name;
+    }
+}
