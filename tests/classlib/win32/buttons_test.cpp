@@ -325,3 +325,27 @@ TEST_F(SpeedButton, GlyphsShowWithTheirBottomLeftColourTransparent)
         EXPECT_EQ(centre, RGB(255, 0, 0));
     }
 }
+
+TEST_F(SpeedButton, AFlatButtonShowsItsEdgeOnlyWhileThePointerIsOverIt)
+{
+    int clicks = 0;
+    auto* flat = MakeSpeed(Form, 10, 0, &clicks);
+    flat->SetFlat(true);
+    auto* raised = MakeSpeed(Form, 60, 0, &clicks);
+    const COLORREF face = COLORREF(ColorToRGB(Form->Color()));
+    auto corner = [](TWinControl* c) {
+        c->Repaint();
+        HDC dc = GetDC(c->Handle());
+        const COLORREF colour = GetPixel(dc, 0, 0);
+        ReleaseDC(c->Handle(), dc);
+        return colour;
+    };
+    EXPECT_EQ(corner(flat), face);
+    EXPECT_NE(corner(raised), face);
+    PointerAt(flat, 5, 5);
+    Send(flat, WM_MOUSEMOVE, 0, Point(5, 5));
+    EXPECT_NE(corner(flat), face) << "hovered";
+    PointerAt(Form, 300, 250);
+    Send(flat, WM_MOUSELEAVE);
+    EXPECT_EQ(corner(flat), face) << "left";
+}
