@@ -1,6 +1,7 @@
 // TBevel: a raised or lowered frame, box or line that separates the parts of a dialog. Only the
 // lines themselves belong to its window (a window region), so controls inside or under a
-// framing bevel stay visible and take their clicks. Nothing here raises.
+// framing bevel stay visible and take their clicks. Nothing here raises beyond what making
+// its window raises (ECodeError).
 #pragma once
 
 #include "wincontrol.h"

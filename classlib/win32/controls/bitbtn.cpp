@@ -8,7 +8,9 @@ constexpr int GlyphSize = 16;
 // The kinds' own pictures, drawn in a 16 x 16 box: a green tick, a red cross, an open door.
 void DrawKindGlyph(HDC dc, TBitBtnKind kind, int x, int y, bool enabled)
 {
-    auto pen = [&](COLORREF c, int width) { return CreatePen(PS_SOLID, width, enabled ? c : GetSysColor(COLOR_GRAYTEXT)); };
+    auto pen = [&](COLORREF c, int width) {
+        return CreatePen(PS_SOLID, width, enabled ? c : GetSysColor(COLOR_GRAYTEXT));
+    };
     HPEN p = nullptr;
     switch (kind) {
     case bkOK: {

@@ -3,7 +3,7 @@
 // ("Cancel", modal result Cancel, answers Escape), bkClose ("Close"; a click closes the form,
 // which in a modal loop ends it as cancelled); bkCustom keeps what was set. A Glyph bitmap
 // replaces the kind's picture; its bottom-left pixel's colour is transparent. Nothing here
-// raises.
+// raises beyond what making its window raises (ECodeError).
 #pragma once
 
 #include "button.h"

@@ -1,5 +1,6 @@
 // TGroupBox: an etched frame with its caption in the top edge, holding the controls of one
-// group; its children are laid out inside the frame, below the caption. Nothing here raises.
+// group; its children are laid out inside the frame, below the caption. Nothing here raises
+// beyond what making its window raises (ECodeError).
 #pragma once
 
 #include "font.h"

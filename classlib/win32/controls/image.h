@@ -1,7 +1,7 @@
 // TImage: shows a picture, an icon or a bitmap, at its own size in the top-left corner (or
 // centred with Center, or stretched to the control with Stretch). The image owns the picture
-// it is given and frees it when it gets another or goes. Nothing here raises; a null picture
-// leaves the image empty.
+// it is given and frees it when it gets another or goes. A null picture leaves the image
+// empty; nothing here raises beyond what making its window raises (ECodeError).
 #pragma once
 
 #include "wincontrol.h"

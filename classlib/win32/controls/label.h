@@ -3,7 +3,7 @@
 // right-aligned label, the centre for a centred one); without it the text is placed in the
 // label by Alignment. A label repaints at once when its caption changes (no message
 // processing needed), so a status line shows while a long operation runs. Drawn greyed while
-// disabled. Nothing here raises.
+// disabled. Nothing here raises beyond what making its window raises (ECodeError).
 #pragma once
 
 #include "font.h"

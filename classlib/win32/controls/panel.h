@@ -1,7 +1,8 @@
 // TPanel: a container with raised or lowered bevels and an optional centred caption. Its
 // children are laid out inside the bevels and the border. Disabling a panel disables its
 // children's input (TWinControl drops input to a control whose parent is disabled); they keep
-// their own Enabled flags. Nothing here raises.
+// their own Enabled flags. Nothing here raises beyond what making its window raises
+// (ECodeError).
 #pragma once
 
 #include "font.h"

@@ -6,8 +6,8 @@
 // a click by the mouse (press and release inside) changes Down first, then runs OnClick, and
 // Click() in code runs OnClick only. A Flat button shows its edge only while the pointer is
 // over it or it is down. Glyph's bottom-left pixel colour is transparent; the caption is drawn
-// in Font (style and colour) beside the glyph. Nothing here raises; a handler's exception is
-// the caller's.
+// in Font (style and colour) beside the glyph. Nothing here raises beyond what making its window
+// raises (ECodeError); a handler's exception is the caller's.
 #pragma once
 
 #include "font.h"
