@@ -62,16 +62,19 @@ TBitBtn::~TBitBtn()
 void TBitBtn::SetKind(TBitBtnKind kind)
 {
     FKind = kind;
+    if (kind != bkCustom) {
+        // A kind sets the whole behaviour, whatever an earlier kind set.
+        SetDefault(kind == bkOK);
+        Cancel = kind == bkCancel;
+    }
     switch (kind) {
     case bkOK:
         SetCaption("OK");
         ModalResult = 1;
-        SetDefault(true);
         break;
     case bkCancel:
         SetCaption("Cancel");
         ModalResult = 2;
-        Cancel = true;
         break;
     case bkClose:
         SetCaption("&Close");

@@ -274,6 +274,12 @@ TEST_F(Button, ModalResultsAndKinds)
     EXPECT_TRUE(cancel.Cancel);
     EXPECT_EQ(close.Caption(), "&Close");
     EXPECT_EQ(close.ModalResult, 0);
+    EXPECT_FALSE(close.Default() || close.Cancel);
+    // A new kind replaces what the old one set: a former OK button no longer takes Enter.
+    ok.SetKind(bkCancel);
+    EXPECT_FALSE(ok.Default());
+    EXPECT_TRUE(ok.Cancel);
+    EXPECT_EQ(ok.ModalResult, 2);
 }
 
 TEST_F(Button, TheChildrenOfADisabledPanelGetNoInput)
