@@ -24,6 +24,18 @@ void TDrawReplay::DrawPending()
     if (Pending == Batch::None)
         return;
     const GLsizei n = GLsizei(Vertices.size() / 2);
+    if (n > 0 && Pending == Batch::Quads && glIsEnabled(GL_TEXTURE_2D)) {
+        S->MakeCurrent();
+        Grid.Passes = 0;
+        if (Grid.Draw(GridQuads, PendingTexture, S->Modulate)) {
+            Stats.GridPasses += Grid.Passes;
+            Vertices.clear();
+            TexCoords.clear();
+            GridQuads.clear();
+            Pending = Batch::None;
+            return;
+        }
+    }
     if (n > 0) {
         ++Stats.Arrays;
         S->MakeCurrent();
@@ -42,6 +54,7 @@ void TDrawReplay::DrawPending()
     }
     Vertices.clear();
     TexCoords.clear();
+    GridQuads.clear();
     Pending = Batch::None;
 }
 
@@ -83,6 +96,8 @@ void TDrawReplay::Bitmap(const TDrawOp& op, TGLBitmap* b)
     const GLfloat t[8] = {e->U0, e->V0, e->U1, e->V0, e->U1, e->V1, e->U0, e->V1};
     Vertices.insert(Vertices.end(), v, v + 8);
     TexCoords.insert(TexCoords.end(), t, t + 8);
+    GridQuads.push_back(TGridQuad{x, y, w, h, int16_t(e->Column), int16_t(e->Row), int16_t(e->CellW), int16_t(e->CellH),
+                                  int16_t(e->TexW), int16_t(e->TexH), int8_t(e->Levels), e->Mipmapped});
 }
 
 void TDrawReplay::Run(TGLSizedSurface& s, const TDrawList& list, const TBitmapResolver& resolve,

@@ -3,8 +3,9 @@
 //   views were first drawn (kept for comparison and for the benchmark);
 // - Fast: bitmaps come from a texture atlas of the surface's share group, and runs of quads
 //   that share one atlas page, runs of lines and runs of fills between two state changes are
-//   each drawn as one vertex array. Quads inside a run never reorder, so blending gives what
-//   the plain way gives. A bitmap the atlas cannot hold (another share group, a size above a
+//   each drawn as one vertex array, or, for a run of cells on one grid, as one quad whose
+//   fragment program looks each pixel's texel up (cellgrid.h). Overlapping quads never
+//   reorder, so blending gives what the plain way gives. A bitmap the atlas cannot hold (another share group, a size above a
 //   page, a minified texture without mipmaps, whose nearest texel lies on a texel edge) is
 //   drawn the plain way in its place.
 // Bitmaps are named by kind and number (drawlist.h); the views resolve them. The owner's
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "cellgrid.h"
 #include "drawlist.h"
 #include "ogl2dwrapper.h"
 #include "textureatlas.h"
@@ -47,6 +49,7 @@ public:
         int AtlasQuads = 0;
         int PlainQuads = 0;
         int Arrays = 0;
+        int GridPasses = 0;
     } Stats;
 
 private:
@@ -61,4 +64,6 @@ private:
     GLuint PendingTexture = 0;
     std::vector<GLint> Vertices;
     std::vector<GLfloat> TexCoords;
+    std::vector<TGridQuad> GridQuads;
+    TCellGridDrawer Grid;
 };

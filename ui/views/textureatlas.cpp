@@ -147,6 +147,13 @@ bool TTextureAtlas::Copy(Cell& c, const TGLBitmap* b)
     c.Entry.U1 = float(x + w) / side;
     c.Entry.V1 = float(y + h) / side;
     c.Entry.Mipmapped = mipmapped;
+    c.Entry.Column = x / p.CellW;
+    c.Entry.Row = y / p.CellH;
+    c.Entry.CellW = p.CellW;
+    c.Entry.CellH = p.CellH;
+    c.Entry.TexW = w;
+    c.Entry.TexH = h;
+    c.Entry.Levels = levels;
     return true;
 }
 

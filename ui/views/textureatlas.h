@@ -26,6 +26,10 @@ struct TAtlasEntry {
     GLuint Texture = 0;                   // the page
     float U0 = 0, V0 = 0, U1 = 0, V1 = 0; // the copy's texture coordinates
     bool Mipmapped = false;              // the page (and the source) filter with mipmaps
+    int Column = 0, Row = 0;             // the copy's cell in the page
+    int CellW = 0, CellH = 0;            // the page's cell size in texels
+    int TexW = 0, TexH = 0;              // the source's level 0
+    int Levels = 0;                      // the page's deepest mipmap level
 };
 
 class TTextureAtlas {

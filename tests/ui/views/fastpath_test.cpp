@@ -42,8 +42,10 @@ void ExpectSameFrames(View& view, TGLRender& render)
     const auto& stats = view.Replay.Stats;
     EXPECT_EQ(stats.AtlasQuads + stats.PlainQuads, quads);
     EXPECT_GE(stats.AtlasQuads, quads * 9 / 10);
-    if (quads >= 1000)
+    if (quads >= 1000) {
         EXPECT_LT(stats.Arrays, quads / 20);
+        EXPECT_GT(stats.GridPasses, 0);
+    }
     std::string first;
     EXPECT_EQ(Differences(plain, fast, first), 0) << first;
     // Twice: the second fast frame draws from copies already made.

@@ -1,0 +1,54 @@
+// The fast path's cheapest way for a screenful of cells: a run of atlas quads that lie on one
+// grid (one size, one source size, one atlas page) is drawn as one quad over the grid's extent,
+// whose fragment program looks up each pixel's cell in a small texture of atlas cells and
+// fetches the texel that nearest sampling of the quad would have read: at level 0 for quads of
+// the image's size or an integer multiple of it, at mipmap level L for quads 2^L times smaller.
+// Cells the run leaves empty are discarded, so they keep what lies below. Quads of the run that
+// fall on a cell already taken go into a second pass over the same grid (then a third...),
+// drawn after the first: overlapping quads keep their order, and quads that do not overlap
+// give the same pixels in any order. Texturing mode (replace or modulate with the current
+// colour) and blending are the surface's as for any quad.
+// A run that does not fit (other sizes or scales, a sparse spread, no fragment programs in
+// the driver) is refused, and the caller draws it as a vertex array. Needs the context that
+// made the drawer current; raises nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <windows.h>
+#include <GL/gl.h>
+
+struct TGridQuad {
+    int32_t X, Y, W, H;        // window coordinates, bottom-left corner
+    int16_t Column, Row;       // the atlas cell
+    int16_t CellW, CellH;      // the page's cell size
+    int16_t TexW, TexH;        // the image's level 0
+    int8_t Levels;             // the page's deepest level
+    bool Mipmapped;
+};
+
+class TCellGridDrawer {
+public:
+    TCellGridDrawer() = default;
+    ~TCellGridDrawer();
+    TCellGridDrawer(const TCellGridDrawer&) = delete;
+    TCellGridDrawer& operator=(const TCellGridDrawer&) = delete;
+
+    // Draws the run from the page texture; false (and nothing drawn) when it does not fit.
+    // modulate: the surface's texture mode is modulation by the current colour.
+    bool Draw(const std::vector<TGridQuad>& quads, GLuint page, bool modulate);
+
+    int Passes = 0;   // grid passes drawn since the owner last reset it
+
+private:
+    bool Ready();
+    HGLRC Context = nullptr;
+    bool Failed = false;
+    GLuint Program = 0;
+    GLuint CellTexture = 0;
+    int TexCols = 0, TexRows = 0;
+    int Uniforms[9] = {};
+    std::vector<uint8_t> Depth;
+    std::vector<uint8_t> Cells;
+};
