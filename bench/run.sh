@@ -7,12 +7,17 @@ cd "$root"
 # build/ must be ours to write: an earlier run as root (sudo) leaves it to root.
 me=$(id -un)
 mkdir -p build 2>/dev/null || { echo "bench: cannot make $root/build as $me" >&2; exit 1; }
-bad=$(find build -maxdepth 1 ! -writable -print -quit 2>/dev/null || true)
-[[ -z $bad && -e build/bench ]] && bad=$(find build/bench ! -writable -print -quit 2>/dev/null || true)
+bad=""
+if [[ $(id -u) -ne 0 ]]; then
+  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null || true)
+  [[ -z $bad && -e build/bench ]] \
+    && bad=$(find build/bench ! -user "$(id -u)" -print -quit 2>/dev/null || true)
+fi
 if [[ -n $bad ]]; then
   su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
   echo "bench: $root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/." >&2
-  echo "bench: make it yours (${su}chown -R $me '$root/build') or remove it (${su}rm -rf '$root/build')" >&2
+  echo "bench: make it yours (${su}chown -R $me '$root/build')" \
+       "or remove it (${su}rm -rf '$root/build')" >&2
   exit 1
 fi
 cmake -S . -B build/bench -G Ninja -DTESMAR_TARGET=native -DTESMAR_SANITIZERS=OFF \

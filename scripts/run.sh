@@ -35,12 +35,20 @@ if ! missing=$(bash scripts/setup.sh --check 2>&1); then
   exit 1
 fi
 
-[[ -n ${DISPLAY:-} ]] || fail "no display to show the editor on (DISPLAY is not set): start it from a desktop session"
+[[ -n ${DISPLAY:-} ]] \
+  || fail "no display to show the editor on (DISPLAY is not set): start it from a desktop session"
+[[ -n ${XDG_DATA_HOME:-} || -n ${HOME:-} ]] \
+  || fail "neither XDG_DATA_HOME nor HOME is set: there is no data folder for the Wine prefix"
 
 # build/ must be this user's to write: an earlier run as root (sudo) leaves it to root.
-mkdir -p build 2>/dev/null || fail "cannot make $root/build as $me: the checkout is not yours to write"
-bad=$(find build -maxdepth 1 ! -writable -print -quit 2>/dev/null)
-[[ -z $bad && -e build/win32 ]] && bad=$(find build/win32 ! -writable -print -quit 2>/dev/null)
+mkdir -p build 2>/dev/null \
+  || fail "cannot make $root/build as $me: the checkout is not yours to write"
+bad=""
+if [[ $(id -u) -ne 0 ]]; then
+  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
+  [[ -z $bad && -e build/win32 ]] \
+    && bad=$(find build/win32 ! -user "$(id -u)" -print -quit 2>/dev/null)
+fi
 if [[ -n $bad ]]; then
   su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
   echo "run: $root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/." >&2
@@ -58,22 +66,24 @@ if [[ $lock -eq 200 ]]; then
 fi
 [[ $lock -eq 0 ]] || fail "cannot lock $root/build/.test.lock"
 
+log=build/win32.configure.log
 if [[ ! -f build/win32/build.ninja ]]; then
   echo "run: setting up the win32 build in build/win32"
   cmake -S . -B build/win32 -G Ninja -DTESMAR_TARGET=win32 \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >build/win32.configure.log 2>&1 \
-    || { cat build/win32.configure.log >&2; fail "the win32 build could not be set up (build/win32.configure.log)"; }
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >$log 2>&1 \
+    || { cat $log >&2; fail "the win32 build could not be set up ($log)"; }
 fi
 # Brings the build files up to date with the sources first, so the question below is asked of
 # the sources as they are now.
-ninja -C build/win32 build.ninja >build/win32.configure.log 2>&1 \
-  || { cat build/win32.configure.log >&2; fail "the win32 build could not be set up (build/win32.configure.log)"; }
+ninja -C build/win32 build.ninja >$log 2>&1 \
+  || { cat $log >&2; fail "the win32 build could not be set up ($log)"; }
 # The editor and the files it finds beside itself (the episodes' sprite images, the samples).
 if ! ninja -C build/win32 -t query ui/main/tesmar.exe >/dev/null 2>&1; then
   fail "the editor is not built yet: this version of the sources has no program $exe"
 fi
 echo "run: building the editor (build/win32)"
-cmake --build build/win32 --target ui/main/tesmar.exe tesmar_samples || fail "the editor's build failed"
+cmake --build build/win32 --target ui/main/tesmar.exe tesmar_samples \
+  || fail "the editor's build failed"
 [[ -f $exe ]] || fail "the editor is not built yet: the build made no $exe"
 exec 9>&-
 
@@ -82,7 +92,8 @@ export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: the editor needs neither, and Wine would offer to download them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 if [[ -e $prefix && ! -O $prefix ]]; then
-  fail "the Wine prefix $prefix belongs to $(stat -c %U "$prefix"), not to $me: remove it and run again"
+  fail "the Wine prefix $prefix belongs to $(stat -c %U "$prefix"), not to $me:" \
+       "remove it and run again"
 fi
 # Made once; the mark is written last, so a prefix whose making was cut short is made again.
 ready=$prefix/.tesmar-ready
@@ -96,8 +107,8 @@ if [[ ! -f $ready ]]; then
   fi
   # A crash ends the editor with its exit code instead of opening Wine's crash dialog. The test
   # runs' other setting (X11 Driver "Managed" = N) is for a display without a window manager.
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$log" 2>&1 </dev/null \
-    || fail "Wine could not write its registry (see $log)"
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+       >>"$log" 2>&1 </dev/null || fail "Wine could not write its registry (see $log)"
   # The registry reaches the disk when the prefix's wineserver ends.
   wineserver -w
   touch "$ready" || fail "cannot write $ready"

@@ -18,16 +18,20 @@ folders=(native win32)
 
 # build/ must be this user's to write. An earlier run as root (sudo) leaves it to root, and then
 # every step below would fail with raw permission errors; name the way out instead.
-build_writable() {
+build_ours() {
   local me p bad="" owner
   me=$(id -un)
   if ! mkdir -p build 2>/dev/null; then
     echo "test: cannot make $root/build as $me: the checkout is not yours to write"
     return 1
   fi
-  bad=$(find build -maxdepth 1 ! -writable -print -quit 2>/dev/null)
+  # Root writes anything; another user needs to own what the run rewrites (Wine also refuses a
+  # prefix that is not the user's own).
+  [[ $(id -u) -eq 0 ]] && return 0
+  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
   for p in "$@"; do
-    [[ -z $bad && -e build/$p ]] && bad=$(find "build/$p" ! -writable -print -quit 2>/dev/null)
+    [[ -z $bad && -e build/$p ]] \
+      && bad=$(find "build/$p" ! -user "$(id -u)" -print -quit 2>/dev/null)
   done
   [[ -z $bad ]] && return 0
   owner=$(stat -c %U "$bad" 2>/dev/null || echo "another user")
@@ -48,7 +52,7 @@ build_folder() {
   cmake --build "build/$f" -j "$jobs"
 }
 
-build_writable "${folders[@]}" wineprefix || exit 1
+build_ours "${folders[@]}" wineprefix || exit 1
 # One run at a time per checkout: runs share build/ and the Wine prefix.
 if ! { exec 9>build/.test.lock; } 2>/dev/null; then
   echo "test: cannot open the lock file $root/build/.test.lock"; exit 1
