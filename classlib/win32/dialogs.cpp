@@ -189,13 +189,97 @@ bool TScriptedDialogs::InputQuery(const std::string& caption, const std::string&
     return true;
 }
 
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/' || c == ':';
+}
+
+bool FileThere(const std::string& path);
+
+// The typed name as the system's dialog completes it: made absolute in the folder the dialog
+// shows, and, when its file name has no extension, given the default one: always in a save
+// dialog, in an open dialog only when no file has the bare name and one has the extended name.
+std::string CompleteTypedName(const TFileDialogRequest& request, const std::string& typed)
+{
+    std::string name = typed;
+    const bool absolute = (name.size() >= 2 && name[1] == ':') || (!name.empty() && (name[0] == '\\' || name[0] == '/'));
+    if (!absolute) {
+        std::string folder = request.InitialDir;
+        if (folder.empty()) {
+            char current[MAX_PATH] = {};
+            GetCurrentDirectoryA(MAX_PATH, current);
+            folder = current;
+        }
+        if (!folder.empty() && !IsSeparator(folder.back()))
+            folder += '\\';
+        name = folder + name;
+    }
+    char full[MAX_PATH] = {};
+    const DWORD n = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr);
+    if (n > 0 && n < MAX_PATH)
+        name = full;
+    size_t start = name.size();
+    while (start > 0 && !IsSeparator(name[start - 1]))
+        --start;
+    if (request.DefaultExt.empty() || name.find('.', start) != std::string::npos)
+        return name;
+    const std::string extended = name + "." + request.DefaultExt;
+    if (request.Save || (!FileThere(name) && FileThere(extended)))
+        return extended;
+    return name;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t end = path.size();
+    while (end > 0 && !IsSeparator(path[end - 1]))
+        --end;
+    return path.substr(0, end);
+}
+
+bool FileThere(const std::string& path)
+{
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderThere(const std::string& path)
+{
+    const DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+} // namespace
+
 bool TScriptedDialogs::FileDialog(TFileDialogRequest& request)
 {
-    Answer a;
-    if (!Take(Question{"file", request.Title, request.Filter, request.Options}, a) || a.Id != IDOK)
-        return false;
-    request.FileName = a.Value;
-    return true;
+    FileRequests.push_back(request);
+    const std::string caption = !request.Title.empty() ? request.Title : request.Save ? "Save As" : "Open";
+    for (;;) {
+        Answer a;
+        if (!Take(Question{"file", request.Title, request.Filter, request.Options}, a) || a.Id != IDOK)
+            return false;
+        const std::string name = CompleteTypedName(request, a.Value);
+        const bool exists = FileThere(name);
+        if ((request.Options & OFN_PATHMUSTEXIST) && !FolderThere(FolderOf(name))) {
+            MessageDialog(name + "\nPath does not exist.\nCheck the path and try again.", caption, MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if ((request.Options & OFN_FILEMUSTEXIST) && !exists) {
+            MessageDialog(name + "\nFile not found.\nPlease verify the correct file name was given.", caption,
+                          MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        if (request.Save && (request.Options & OFN_OVERWRITEPROMPT) && exists &&
+            MessageDialog(name + " already exists.\nDo you want to replace it?", caption, MB_YESNO | MB_ICONWARNING) != IDYES)
+            continue;
+        if (!(request.Options & OFN_NOCHANGEDIR))
+            SetCurrentDirectoryA(FolderOf(name).c_str());
+        request.FileName = name;
+        return true;
+    }
 }
 
 void TDialogMessageSink::ShowMessage(const std::string& text)

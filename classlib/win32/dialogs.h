@@ -3,7 +3,8 @@
 // block a test forever). The default service shows the real system dialogs.
 // TScriptedDialogs is the tests' service: it hands out queued answers in order and records
 // every question; a question with no queued answer is recorded in Unexpected and answered
-// with Cancel (or false).
+// with Cancel (or false). Its file dialog makes of a queued name what the system's dialog makes
+// of a typed one (see TScriptedDialogs::FileDialog).
 #pragma once
 
 #include <windows.h>
@@ -61,10 +62,23 @@ public:
 
     int MessageDialog(const std::string& text, const std::string& caption, unsigned flags) override;
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
+    // Takes the queued file answers as the names a user types, and does with each what the
+    // system's dialog does: a relative name is taken in InitialDir (else the current folder);
+    // a file name without extension gets DefaultExt (with its dot) in a save dialog, and in an
+    // open dialog when only the extended name is a file (Wine's open dialog refuses such a name
+    // under OFN_FILEMUSTEXIST; Windows takes it, and so does this one); with
+    // OFN_FILEMUSTEXIST / OFN_PATHMUSTEXIST a missing file or folder, and with
+    // OFN_OVERWRITEPROMPT (save only) an existing file, bring the system's message box (a
+    // message question, an answer other than Yes to the overwrite question and the two
+    // refusals returning to the dialog, that is to the next file answer); on OK the current
+    // folder becomes the chosen file's folder unless OFN_NOCHANGEDIR is set. FileName then
+    // holds the full path.
     bool FileDialog(TFileDialogRequest& request) override;
 
     std::vector<Question> Asked;
     std::vector<Question> Unexpected;
+    // Every file dialog's request as it was handed in.
+    std::vector<TFileDialogRequest> FileRequests;
 
 private:
     struct Answer {
