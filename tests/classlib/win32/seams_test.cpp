@@ -3,6 +3,9 @@
 // it, and components found by their names at any depth of ownership.
 #include "guitest.h"
 
+#include "filedialogs.h"
+#include "menus.h"
+
 namespace {
 
 // A control that counts the WM_APP messages it is sent.
@@ -147,18 +150,40 @@ TEST_F(Lookup, ComponentsOwnedAtAnyDepthAreFoundByTheirNames)
     panel->SetParent(Form);
     auto* inner = new Counter(panel);   // owned by the panel, as a frame's controls are
     inner->Name = "xbTiles";
-    auto* item = new TComponent(panel);   // a non-visual component (a menu item, a dialog)
-    item->Name = "miSave";
+    auto* dialog = new TOpenDialog(Form);
+    dialog->Name = "dlgOpen";
+    // Menu items owned by the form and nested by Add, as a form's designer makes them; and
+    // items owned by their menu.
+    auto* menu = new TMainMenu(Form);
+    menu->Name = "mnuMain";
+    auto* file = new TMenuItem(Form);
+    file->Name = "miFile";
+    menu->Items()->Add(file);
+    auto* save = new TMenuItem(Form);
+    save->Name = "miSave";
+    file->Add(save);
+    auto* popup = new TPopupMenu(Form);
+    popup->Name = "pmBrushes";
+    auto* edit = new TMenuItem(popup);
+    edit->Name = "pmiEditBrush";
+    popup->Items()->Add(edit);
     TForm other(nullptr);
     other.Name = "frmOther";
-    auto* same = new TComponent(&other);
+    auto* same = new TMenuItem(&other);
     same->Name = "miSave";
 
     const std::pair<const char*, TComponent*> cases[] = {
-        {"frmTest.pTiles", panel},  {"frmTest.xbTiles", inner}, {"frmTest.pTiles.xbTiles", inner},
-        {"FRMTEST.MISAVE", item},   {"frmOther.miSave", same},  {"frmTest.xbTiles.pTiles", nullptr},
-        {"frmTest.", nullptr},      {"frmTest.miOpen", nullptr},
+        {"frmTest.pTiles", panel},        {"frmTest.xbTiles", inner},    {"frmTest.pTiles.xbTiles", inner},
+        {"frmTest.dlgOpen", dialog},      {"frmTest.mnuMain", menu},     {"FRMTEST.MISAVE", save},
+        {"frmTest.pmiEditBrush", edit},   {"frmOther.miSave", same},     {"frmTest.xbTiles.pTiles", nullptr},
+        {"frmTest.", nullptr},            {"frmTest.miOpen", nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindByPath(c.first), c.second) << c.first;
+
+    // What a test does with it: choose the item as the user would.
+    int clicks = 0;
+    save->OnClick = [&](TObject*) { ++clicks; };
+    dynamic_cast<TMenuItem*>(FindByPath("frmTest.miSave"))->Click();
+    EXPECT_EQ(clicks, 1);
 }
