@@ -60,10 +60,34 @@ const TShaderApi* Api()
     return ok ? &api : nullptr;
 }
 
-// Fixed-function vertices, this fragment program: the cell of the pixel, its atlas cell, and
+// Fixed-function vertices, these fragment programs: the cell of the pixel, its atlas cell, and
 // the texel of that cell that nearest sampling of the cell's quad reads. The colour is the
-// current one (flat shading), as texture modulation takes it.
-const char* const FragmentSource = R"(#version 130
+// current one (flat shading), as texture modulation takes it. The first serves quads and
+// scales of powers of two with shifts; the second any size, with float division, which is
+// exact here (a quotient of whole numbers below 2^12 never rounds across a whole number):
+// integer division is slow in a software rasterizer's vector code.
+const char* const FragmentSource[2] = {R"(#version 130
+uniform sampler2D atlas;
+uniform sampler2D cells;
+uniform ivec2 origin;
+uniform ivec2 quadShift;
+uniform ivec2 cellTex;
+uniform int magShift;
+uniform int level;
+uniform int modulate;
+void main()
+{
+    ivec2 p = ivec2(gl_FragCoord.xy) - origin;
+    ivec2 cell = p >> quadShift;
+    vec4 e = texelFetch(cells, cell, 0);
+    if (e.a < 0.5)
+        discard;
+    ivec2 a = ivec2(e.rg * 255.0 + 0.5);
+    ivec2 t = (p - (cell << quadShift)) >> magShift;
+    vec4 c = texelFetch(atlas, ((a * cellTex) >> level) + t, level);
+    gl_FragColor = modulate == 1 ? c * gl_Color : c;
+}
+)", R"(#version 130
 uniform sampler2D atlas;
 uniform sampler2D cells;
 uniform ivec2 origin;
@@ -74,8 +98,6 @@ uniform int level;
 uniform int modulate;
 void main()
 {
-    // Integer division is slow in a software rasterizer's vector code; float division is
-    // exact here (a quotient of whole numbers below 2^12 never rounds across a whole number).
     ivec2 p = ivec2(gl_FragCoord.xy) - origin;
     ivec2 cell = ivec2(floor(vec2(p) / vec2(quad)));
     vec4 e = texelFetch(cells, cell, 0);
@@ -86,7 +108,15 @@ void main()
     vec4 c = texelFetch(atlas, ((a * cellTex) >> level) + t, level);
     gl_FragColor = modulate == 1 ? c * gl_Color : c;
 }
-)";
+)"};
+
+int Log2Exact(int v)
+{
+    for (int l = 0; l < 16; ++l)
+        if (v == 1 << l)
+            return l;
+    return -1;
+}
 
 enum { uAtlas, uCells, uOrigin, uQuad, uCellTex, uMag, uLevel, uModulate };
 
@@ -97,9 +127,11 @@ TCellGridDrawer::~TCellGridDrawer()
     // The program and the cell texture go with their context; the owner deletes this while
     // its surface still stands, and a context that is current then is the surface's.
     const TShaderApi* api = Api();
-    if (api && Program && wglGetCurrentContext() == Context) {
-        api->DeleteProgram(Program);
-        glDeleteTextures(1, &CellTexture);
+    if (api && Programs[0] && wglGetCurrentContext() == Context) {
+        api->DeleteProgram(Programs[0]);
+        api->DeleteProgram(Programs[1]);
+        for (const CellTexture& t : Textures)
+            glDeleteTextures(1, &t.Name);
     }
 }
 
@@ -110,44 +142,46 @@ bool TCellGridDrawer::Ready()
         // Another context (a view's surface made anew): start over there.
         Context = current;
         Failed = false;
-        Program = 0;
-        CellTexture = 0;
-        TexCols = TexRows = 0;
+        Programs[0] = Programs[1] = 0;
+        Textures.clear();
+        NextTexture = 0;
     }
     if (Failed)
         return false;
-    if (Program)
+    if (Programs[0])
         return true;
     const TShaderApi* api = Api();
     Failed = true;
     if (!api)
         return false;
-    const GLuint fs = api->CreateShader(GL_FRAGMENT_SHADER);
-    api->ShaderSource(fs, 1, &FragmentSource, nullptr);
-    api->CompileShader(fs);
-    GLint ok = 0;
-    api->GetShaderiv(fs, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
+    static const char* const names[2][8] = {
+        {"atlas", "cells", "origin", "quadShift", "cellTex", "magShift", "level", "modulate"},
+        {"atlas", "cells", "origin", "quad", "cellTex", "mag", "level", "modulate"}};
+    GLuint made[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+        const GLuint fs = api->CreateShader(GL_FRAGMENT_SHADER);
+        api->ShaderSource(fs, 1, &FragmentSource[k], nullptr);
+        api->CompileShader(fs);
+        GLint ok = 0;
+        api->GetShaderiv(fs, GL_COMPILE_STATUS, &ok);
+        if (ok) {
+            made[k] = api->CreateProgram();
+            api->AttachShader(made[k], fs);
+            api->LinkProgram(made[k]);
+            api->GetProgramiv(made[k], GL_LINK_STATUS, &ok);
+        }
         api->DeleteShader(fs);
-        return false;
+        if (!ok) {
+            for (GLuint p : made)
+                if (p)
+                    api->DeleteProgram(p);
+            return false;
+        }
+        for (int i = 0; i <= uModulate; ++i)
+            Uniforms[k][i] = api->GetUniformLocation(made[k], names[k][i]);
     }
-    const GLuint program = api->CreateProgram();
-    api->AttachShader(program, fs);
-    api->LinkProgram(program);
-    api->DeleteShader(fs);
-    api->GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        api->DeleteProgram(program);
-        return false;
-    }
-    static const char* const names[] = {"atlas", "cells", "origin", "quad", "cellTex", "mag", "level", "modulate"};
-    for (int i = 0; i <= uModulate; ++i)
-        Uniforms[i] = api->GetUniformLocation(program, names[i]);
-    glGenTextures(1, &CellTexture);
-    glBindTexture(GL_TEXTURE_2D, CellTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    Program = program;
+    Programs[0] = made[0];
+    Programs[1] = made[1];
     Failed = false;
     return true;
 }
@@ -203,15 +237,23 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
         passes = std::max(passes, int(++d));
     }
 
-    api->UseProgram(Program);
-    api->Uniform1i(Uniforms[uAtlas], 0);
-    api->Uniform1i(Uniforms[uCells], 1);
-    api->Uniform2i(Uniforms[uOrigin], x0, y0);
-    api->Uniform2i(Uniforms[uQuad], q0.W, q0.H);
-    api->Uniform2i(Uniforms[uCellTex], q0.CellW, q0.CellH);
-    api->Uniform1i(Uniforms[uMag], mag);
-    api->Uniform1i(Uniforms[uLevel], level);
-    api->Uniform1i(Uniforms[uModulate], modulate ? 1 : 0);
+    const int sx = Log2Exact(q0.W), sy = Log2Exact(q0.H), sm = Log2Exact(mag);
+    const int k = sx >= 0 && sy >= 0 && sm >= 0 ? 0 : 1;
+    const int* u = Uniforms[k];
+    api->UseProgram(Programs[k]);
+    api->Uniform1i(u[uAtlas], 0);
+    api->Uniform1i(u[uCells], 1);
+    api->Uniform2i(u[uOrigin], x0, y0);
+    if (k == 0) {
+        api->Uniform2i(u[uQuad], sx, sy);
+        api->Uniform1i(u[uMag], sm);
+    } else {
+        api->Uniform2i(u[uQuad], q0.W, q0.H);
+        api->Uniform1i(u[uMag], mag);
+    }
+    api->Uniform2i(u[uCellTex], q0.CellW, q0.CellH);
+    api->Uniform1i(u[uLevel], level);
+    api->Uniform1i(u[uModulate], modulate ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, page);
     for (int k = 0; k < passes; ++k) {
         Cells.assign(size_t(cols * rows) * 4, 0);
@@ -232,12 +274,21 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
             cy1 = std::max(cy1, cy);
         }
         api->ActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, CellTexture);
-        if (TexCols != cols || TexRows != rows) {
+        if (NextTexture == Textures.size()) {
+            CellTexture t;
+            glGenTextures(1, &t.Name);
+            glBindTexture(GL_TEXTURE_2D, t.Name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            Textures.push_back(t);
+        }
+        CellTexture& tex = Textures[NextTexture++];
+        glBindTexture(GL_TEXTURE_2D, tex.Name);
+        if (tex.Cols != cols || tex.Rows != rows) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(cols), GLsizei(rows), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          Cells.data());
-            TexCols = int(cols);
-            TexRows = int(rows);
+            tex.Cols = int(cols);
+            tex.Rows = int(rows);
         } else {
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(cols), GLsizei(rows), GL_RGBA, GL_UNSIGNED_BYTE,
                             Cells.data());

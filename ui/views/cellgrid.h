@@ -26,6 +26,7 @@ struct TGridQuad {
     int16_t TexW, TexH;        // the image's level 0
     int8_t Levels;             // the page's deepest level
     bool Mipmapped;
+    float U0, V0, U1, V1;      // its texture coordinates, for a vertex array instead
 };
 
 class TCellGridDrawer {
@@ -39,16 +40,25 @@ public:
     // modulate: the surface's texture mode is modulation by the current colour.
     bool Draw(const std::vector<TGridQuad>& quads, GLuint page, bool modulate);
 
+    // A frame begins: its passes may take the cell textures again. Each pass of a frame has a
+    // texture of its own, since rewriting one that queued drawing still reads makes the
+    // driver wait for that drawing.
+    void BeginFrame() { NextTexture = 0; }
+
     int Passes = 0;   // grid passes drawn since the owner last reset it
 
 private:
     bool Ready();
     HGLRC Context = nullptr;
     bool Failed = false;
-    GLuint Program = 0;
-    GLuint CellTexture = 0;
-    int TexCols = 0, TexRows = 0;
-    int Uniforms[9] = {};
+    GLuint Programs[2] = {0, 0};   // power-of-two sizes, any size
+    struct CellTexture {
+        GLuint Name = 0;
+        int Cols = 0, Rows = 0;
+    };
+    std::vector<CellTexture> Textures;
+    size_t NextTexture = 0;
+    int Uniforms[2][8] = {};
     std::vector<uint8_t> Depth;
     std::vector<uint8_t> Cells;
 };

@@ -23,33 +23,36 @@ void TDrawReplay::DrawPending()
 {
     if (Pending == Batch::None)
         return;
-    const GLsizei n = GLsizei(Vertices.size() / 2);
-    if (n > 0 && Pending == Batch::Quads && glIsEnabled(GL_TEXTURE_2D)) {
+    if (Pending == Batch::Quads && !GridQuads.empty()) {
         S->MakeCurrent();
         Grid.Passes = 0;
-        if (Grid.Draw(GridQuads, PendingTexture, S->Modulate)) {
+        if (glIsEnabled(GL_TEXTURE_2D) && Grid.Draw(GridQuads, PendingTexture, S->Modulate)) {
             Stats.GridPasses += Grid.Passes;
-            Vertices.clear();
-            TexCoords.clear();
-            GridQuads.clear();
-            Pending = Batch::None;
-            return;
+        } else {
+            // The corners and their order are those of the plain way's quad (window
+            // coordinates, bottom-left first, anticlockwise), so the two triangles are the same.
+            for (const TGridQuad& q : GridQuads) {
+                const GLint v[8] = {q.X, q.Y, q.X + q.W, q.Y, q.X + q.W, q.Y + q.H, q.X, q.Y + q.H};
+                const GLfloat t[8] = {q.U0, q.V0, q.U1, q.V0, q.U1, q.V1, q.U0, q.V1};
+                Vertices.insert(Vertices.end(), v, v + 8);
+                TexCoords.insert(TexCoords.end(), t, t + 8);
+            }
+            ++Stats.Arrays;
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glVertexPointer(2, GL_INT, 0, Vertices.data());
+            glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
+            glBindTexture(GL_TEXTURE_2D, PendingTexture);
+            glDrawArrays(GL_QUADS, 0, GLsizei(Vertices.size() / 2));
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisableClientState(GL_VERTEX_ARRAY);
         }
-    }
-    if (n > 0) {
+    } else if (!Vertices.empty()) {
         ++Stats.Arrays;
         S->MakeCurrent();
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(2, GL_INT, 0, Vertices.data());
-        if (Pending == Batch::Quads) {
-            glBindTexture(GL_TEXTURE_2D, PendingTexture);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
-            glDrawArrays(GL_QUADS, 0, n);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        } else {
-            glDrawArrays(Pending == Batch::Lines ? GL_LINES : GL_QUADS, 0, n);
-        }
+        glDrawArrays(Pending == Batch::Lines ? GL_LINES : GL_QUADS, 0, GLsizei(Vertices.size() / 2));
         glDisableClientState(GL_VERTEX_ARRAY);
     }
     Vertices.clear();
@@ -89,15 +92,9 @@ void TDrawReplay::Bitmap(const TDrawOp& op, TGLBitmap* b)
     }
     ++Stats.AtlasQuads;
     Begin(Batch::Quads, e->Texture);
-    // The corners and their order are those of the plain way's quad (window coordinates,
-    // bottom-left first, anticlockwise), so the two triangles are the same.
-    const GLint x = op.X1, y = S->Height - op.Y1 - h;
-    const GLint v[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
-    const GLfloat t[8] = {e->U0, e->V0, e->U1, e->V0, e->U1, e->V1, e->U0, e->V1};
-    Vertices.insert(Vertices.end(), v, v + 8);
-    TexCoords.insert(TexCoords.end(), t, t + 8);
-    GridQuads.push_back(TGridQuad{x, y, w, h, int16_t(e->Column), int16_t(e->Row), int16_t(e->CellW), int16_t(e->CellH),
-                                  int16_t(e->TexW), int16_t(e->TexH), int8_t(e->Levels), e->Mipmapped});
+    GridQuads.push_back(TGridQuad{op.X1, S->Height - op.Y1 - h, w, h, int16_t(e->Column), int16_t(e->Row),
+                                  int16_t(e->CellW), int16_t(e->CellH), int16_t(e->TexW), int16_t(e->TexH),
+                                  int8_t(e->Levels), e->Mipmapped, e->U0, e->V0, e->U1, e->V1});
 }
 
 void TDrawReplay::Run(TGLSizedSurface& s, const TDrawList& list, const TBitmapResolver& resolve,
@@ -105,6 +102,7 @@ void TDrawReplay::Run(TGLSizedSurface& s, const TDrawList& list, const TBitmapRe
 {
     S = &s;
     Stats = TStats();
+    Grid.BeginFrame();
     s.MakeCurrent();
     const bool fast = Mode == TReplayMode::Fast;
     if (fast && (!Atlas || Atlas->Group() != CurrentGroup()))
