@@ -214,6 +214,7 @@ int TForm::ShowModal()
         const TModalHook hook = ModalHook();
         const bool stepped = ModalStepsLeft() > 0;
         const DWORD start = GetTickCount();
+        HWND repainted = nullptr;
         if (hook)
             hook(this);
         for (;;) {
@@ -235,7 +236,12 @@ int TForm::ShowModal()
             // A test answers the form from its hook or its steps; a form nobody answers must
             // not block. A step runs only once everything pending has been handled.
             MSG pending;
-            const bool idle = !PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            bool idle = !PeekMessageA(&pending, nullptr, 0, 0, PM_NOREMOVE);
+            // A window whose paint handler leaves its region invalid would keep the queue
+            // busy for ever: its second paint in a row counts as idle.
+            if (!idle && pending.message == WM_PAINT && pending.hwnd == repainted)
+                idle = true;
+            repainted = !idle && pending.message == WM_PAINT ? pending.hwnd : nullptr;
             bool unanswered = GetTickCount() - start > ModalHookTimeoutMs;
             if (idle && stepped) {
                 if (TModalHook step = TakeModalStep()) {

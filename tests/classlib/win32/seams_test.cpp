@@ -21,6 +21,23 @@ public:
     }
 };
 
+// A control whose paint handler never validates its window (as a view may), so that a paint
+// of it stays pending.
+class Unpainted : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Paints = 0;
+    void WndProc(TMessage& m) override
+    {
+        if (m.Msg == WM_PAINT) {
+            ++Paints;
+            m.Result = 0;
+            return;
+        }
+        TCustomControl::WndProc(m);
+    }
+};
+
 } // namespace
 
 using ModalSteps = GuiTest;
@@ -33,6 +50,9 @@ TEST_F(ModalSteps, ARefusedCloseANoAndASecondTry)
     dialog.Name = "dlgAsk";
     auto* counter = new Counter(&dialog);
     counter->SetParent(&dialog);
+    auto* unpainted = new Unpainted(&dialog);   // its paint stays pending: the steps still run
+    unpainted->SetParent(&dialog);
+    unpainted->SetBounds(0, 50, 40, 40);
     // Leaving with OK asks first; "No" keeps the dialog open.
     dialog.OnCloseQuery = [&](TObject*, bool& canClose) {
         if (dialog.ModalResult() == mrOk)
@@ -54,7 +74,10 @@ TEST_F(ModalSteps, ARefusedCloseANoAndASecondTry)
             f->SetModalResult(mrOk);
         },
     });
+    const DWORD start = GetTickCount();
     EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_LT(GetTickCount() - start, ModalHookTimeoutMs / 2) << "no wait for the timeout";
+    EXPECT_GT(unpainted->Paints, 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"dlgAsk", "again"}));
     EXPECT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
     EXPECT_EQ(ModalStepsLeft(), 0u);
