@@ -1,0 +1,266 @@
+// The editor's main window, TfrmMain: the one owner of the open project (the map and every
+// resource list), of the six views on its paint boxes and of the drawing state. Its form is built
+// in code (layout.cpp, mainmenu.cpp); the operations are spread over one file per concern:
+// mainwin.cpp the construction, creation, closing, destruction and the settings file; modes.cpp
+// the drawing selection and modes; layers.cpp the layers, zoom and brush previews; refreshing.cpp
+// the refresh of menus, buttons, caption and status bar from the window-free tables of refresh.h.
+// startup.cpp holds the program's start, callable by the tests without WinMain.
+//
+// Errors: FormCreate passes on what the views raise when OpenGL cannot be had (ETextError "Bad
+// format!", ECodeError); the program's start then shows the message and ends without touching the
+// settings. A settings file that cannot be written is reported once and the window still closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "XPaintBox.h"
+#include "XSplitter.h"
+#include "combobox.h"
+#include "drawstate.h"
+#include "edit.h"
+#include "forms.h"
+#include "imagelist.h"
+#include "keenimport.h"
+#include "label.h"
+#include "listbox.h"
+#include "maprender.h"
+#include "menus.h"
+#include "panel.h"
+#include "speedbutton.h"
+#include "statusbar.h"
+#include "tilerender.h"
+#include "timer.h"
+#include "updown.h"
+
+class TActionGroupList;
+class TAnimList;
+class TAreaList;
+class TBlockList;
+class TBrushList;
+class TGLBitmapStringList;
+class TMap;
+class TTileChangeList;
+class TTileList;
+class TUndoList;
+struct TBrushItem;
+
+// The open project's file.
+struct TProjectInfo {
+    std::string FileName;   // without its folder; empty until saved under a name or opened
+    std::string Folder;     // with its trailing separator
+    bool Modified = false;  // shown as "*" in the caption
+};
+
+// What a sub-edit keeps aside and gives back.
+struct TSubEditSave {
+    TMap* Map = nullptr;
+    uint8_t Zoom = 0;
+    uint8_t Layer = 0;
+    uint8_t Visible[5] = {0, 0, 0, 0, 0};
+    uint8_t AutoLayer = 0;
+    TUndoList* UndoList = nullptr;
+};
+
+// The settings file's name beside the program.
+extern const char* const SettingsFileName;
+// The tile panel's width when the settings hold none, or one that does not fit the screen.
+constexpr int DefaultTilePanelWidth = 157;
+
+class TfrmMain : public TForm {
+public:
+    // The form's components, field defaults, the OpenGL layer and the seven cursors. Raises
+    // ECodeError when a cursor resource is missing from the program.
+    explicit TfrmMain(TComponent* owner);
+    // FormDestroy: frees what FormCreate and the project commands made.
+    ~TfrmMain() override;
+
+    // --- Lifecycle ---------------------------------------------------------------------------
+    // The lists, the views and the drawing state in their fixed order, then the settings. A
+    // view that cannot get an OpenGL context raises; the steps after it are not carried out.
+    void FormCreate(TObject* sender);
+    // Writes the settings (a failed write is reported once and does not stop the close).
+    void FormClose(TObject* sender, TCloseAction& action);
+    // Frees everything in its fixed order; safe after a FormCreate that failed part-way.
+    void FormDestroy(TObject* sender);
+    void SetFadeLayers(bool fade);
+    bool GetFadeLayers() const;
+    void miExitClick(TObject* sender);
+    // FormCreate ran to its end (the settings were read): only then does a close write them.
+    bool Created() const { return FCreated; }
+
+    // --- Drawing selection and modes ---------------------------------------------------------
+    uint16_t CurrentTile() const;
+    uint8_t CurrentBlock() const;
+    uint16_t CurrentBrush() const;
+    uint16_t CurrentAnim() const;
+    uint16_t CurrentSprite() const;
+    void SelectTile(uint16_t tile);
+    void SelectBlock(uint8_t block);
+    void SelectBrush(uint16_t position);
+    void SelectAnim(uint16_t anim);
+    void SelectSprite(uint16_t sprite);
+    void SetDrawMode(uint8_t mode);
+    int TileCount() const;
+    uint8_t BlockCount() const;
+    int BrushCount() const;
+    int AnimCount() const;
+    int SpriteCount() const;
+    void sbTileModeClick(TObject* sender);
+    void sbBrushModeClick(TObject* sender);
+    void sbTileBlockModeClick(TObject* sender);
+    void RefreshModeDown();
+    void RefreshCategoryButtons();
+
+    // --- Layers, zoom and brush previews ----------------------------------------------------
+    void SetLayer(uint8_t layer);
+    void SetLayerVisible(int layer, bool visible);
+    bool IsLayerVisible(int layer) const;
+    // Zoom levels 0 (50 %), 1 (100 %), 2 (200 %). 50 % is refused in an episode project and
+    // for tiles of 16 pixels or less, by every route.
+    void SetZoom(uint8_t level);
+    uint8_t GetZoom() const;
+    // Fills the record's size and a new tile array (the caller's) from the map's cells; right
+    // = left (bottom = top) takes the map's width (height). Sides are limited to 255, the most
+    // a brush record holds.
+    void MakeBrushFromMap(TBrushItem& brush, int16_t layer, uint16_t left, uint16_t top, uint16_t right,
+                          uint16_t bottom);
+    // A new texture of the brush palette's context showing the brush's tiles; null when the
+    // brush is empty or larger than the largest texture (a message says so then).
+    TGLBitmap* MakeBrushPreview(const TBrushItem& brush);
+
+    // --- Refresh -----------------------------------------------------------------------------
+    void SetMapTitle(const std::string& title);
+    std::string GetMapTitle() const;
+    void SetModified(bool modified);
+    void UpdateCaption();
+    TPoint GetMapCursor() const;
+    void MoveMapCursor(TPoint p);
+    void UpdateStatusBar();
+    void miShowMapcursorClick(TObject* sender);
+    void RefreshAll();
+    void UpdateTilePanelWidth();
+    void RefreshMenusAndTools();
+    void RefreshModeButtons();
+    void RefreshFileItems();
+    void UpdateUndoMenu();
+    void RefreshSelectionItems();
+    void RefreshAreaItem();
+
+    // --- Components (the form) ---------------------------------------------------------------
+    TPanel* pToolbar;
+    TPanel* pDrawTools;
+    TSpeedButton *sbDraw, *sbPick, *sbFill, *sbSelect, *sbDrag, *sbAction, *sbArea;
+    TPanel* pTileBlock;
+    TSpeedButton *sbAnimMode, *sbTileMode, *sbBlockMode, *sbSpriteMode, *sbBrushMode, *sbTileBlockMode;
+    TPanel* pLayers;
+    TSpeedButton *sbL1, *sbL2, *sbL3, *sbLAuto;
+    TPanel* pBrushCreate;
+    TEdit *edBrushW, *edBrushH;
+    TUpDown *udBrushW, *udBrushH;
+    TSpeedButton* sbBrushResize;
+    TComboBox* cbEditBrushCat;
+    TSpeedButton *sbAcceptBrush, *sbCancelBrush;
+    TPanel* pActionChange;
+    TSpeedButton *sbAcceptAction, *sbCancelAction;
+    TPanel* pDoorway;
+    TSpeedButton *sbDoorwayEnter, *sbDoorwayLeave, *sbAcceptDoorway, *sbCancelDoorway;
+
+    TPanel* pBrushes;
+    TComboBox* cbBrushCat;
+    TXPaintBox* xbBrushes;
+    TPanel* pBrushCat;
+    TListBox* lbBrushCat;
+    TSpeedButton *sbCatMove, *sbCatRename, *sbCatDelete, *sbCatUp, *sbCatDown;
+
+    TPanel* pTiles;
+    TXPaintBox *xbTiles, *xbAnim, *xbSprite;
+    TXSplitter* xsResize;
+
+    TPanel* Panel1;
+    TStatusBar* sbStatus;
+    TLabel *lbHint, *lbTileBlockCaption, *lbTile, *lbBlock, *lbInfoCaption, *lbInfo, *lbX, *lbY;
+    TSpeedButton *sbL1V, *sbL2V, *sbL3V, *sbLBV, *sbLSV, *sbLIV;
+    TXPaintBox* xbBlocks;
+    TXPaintBox* xbMap;
+
+    TMainMenu* mnuMain;
+    TMenuItem *mmiFile, *miNew, *miOpen, *miSave, *miSaveAs, *miImportMap, *miExportMap, *miImport, *miExport,
+        *miCreateKeenFiles, *miExit;
+    TMenuItem *mmiEdit, *miUndo, *miRedo, *miNewBrush, *miEditAction, *miRemoveArea, *miResizeMap;
+    TMenuItem *mmiView, *miL1V, *miL2V, *miL3V, *miL4V, *miL5V, *miL6V, *miFadeLayer, *miShowMapcursor, *miZoomIn,
+        *miZoomOut, *mi200, *mi100, *mi50;
+    TMenuItem *mmiSelection, *miDeleteSel, *miSelToBrush, *miSelToMulti;
+    TMenuItem *mmiEditors, *miBlockEditor, *miAnimEditor, *miSpriteEditor;
+    TMenuItem *mmiInfo, *About2;
+    TMainMenu* mnuSub;
+    TMenuItem *bmmiEdit, *bmiUndo, *bmiRedo, *bmiDeleteSel;
+    TMenuItem *bmmiView, *bmiFadeLayer, *bmiZoomIn, *bmiZoomOut, *bmi200, *bmi100, *bmi50;
+    TPopupMenu* pmBrushes;
+    TMenuItem *pmiBrushCat, *pmiEditBrush, *pmiDeleteBrush, *pmiNewBrush, *pmiFloatBrush, *pmiDockBrush;
+    TTimer* Timer1;
+    TImageList* il_actions;
+
+    // --- Fields ------------------------------------------------------------------------------
+    TProjectInfo ProjectInfo;
+    TSubEditSave SubEditSave;
+    TTileRender* TileRender = nullptr;
+    TTileRender* BlockRender = nullptr;
+    TTileRender* BrushRender = nullptr;
+    TTileRender* AnimRender = nullptr;
+    TTileRender* SpriteRender = nullptr;
+    TMapRender* MapRender = nullptr;
+    TDrawState* DrawState = nullptr;
+    int32_t AnchorX = -1, AnchorY = -1;
+    int32_t LastMouseX = -1, LastMouseY = -1;
+    int32_t LastTileX = -1, LastTileY = -1;
+    uint8_t LeftHeld = 0, MiddleHeld = 0, RightHeld = 0;
+    TShiftState LastShift = 0;
+    uint8_t ToolState = 3;
+    uint8_t TileWidth = 32, TileHeight = 32;
+    TMap* Map = nullptr;
+    TTileList* Tiles = nullptr;
+    TBlockList* Blocks = nullptr;
+    TBrushList* Brushes = nullptr;
+    TAnimList* Anims = nullptr;
+    TGLBitmapStringList* Sprites = nullptr;
+    TAreaList* Areas = nullptr;
+    TActionGroupList* ActionGroups = nullptr;
+    uint32_t EditedGroup = 0, EditedAction = 0;
+    TTileChangeList* EditedChangeList = nullptr;
+    void* EditedDoorway = nullptr;
+    uint8_t CurrentLayer = 0;
+    uint8_t SubEditMode = 0;
+    uint8_t KeenProject = 0;
+    TKeenLevelData LevelData{};
+
+protected:
+    // WM_ERASEBKGND answered with 1: the window's background is never erased.
+    void Dispatch(TMessage& msg) override;
+
+private:
+    void BuildLayout();
+    void BuildMenus();
+    void BindHandlers();
+    void ApplySettings();
+    void WriteSettings();
+    // The action icons of il_actions as the map view takes them.
+    TActionImages ActionImages();
+    // The button of a layer's visibility in the status bar, and its View menu item.
+    TSpeedButton* LayerButton(int layer) const;
+    TMenuItem* LayerItem(int layer) const;
+    bool FCreated = false;
+};
+
+extern TfrmMain* frmMain;
+
+// The program's start without WinMain's arguments: ProgramFolder set (the program's folder,
+// with its trailing separator), the application initialised, the main window, the notice window
+// and the info-plane dialog made in that order. False when the main window could not be made:
+// its error has been shown and what was made is freed again (no settings are written then).
+bool CreateEditorForms(const std::string& programFolder);
+// Deletes the three forms, whichever exist, and forgets them (the main form too).
+void FreeEditorForms();
+// CreateEditorForms for the program file's folder, then the message loop until the main window closes, then the forms freed.
+// Every exception is shown; returns the program's exit code, 0.
+int RunEditor();
