@@ -217,4 +217,6 @@ void TDrawReplay::Run(TGLSizedSurface& s, const TDrawList& list, const TBitmapRe
         }
     }
     DrawPending();
+    if (Atlas)
+        Atlas->Collect();
 }

@@ -159,6 +159,9 @@ void TMapRender::DrawFrame()
 void TMapRender::SetProject(TMap* map, uint8_t tileWidth, uint8_t tileHeight, TTileList* tiles, TAnimList* anims,
                             TBlockList* blocks, TGLBitmapStringList* sprites, TAreaList* areas)
 {
+    // A new project's images may reuse the memory and texture names of the old ones: the
+    // copies are made anew.
+    Replay.ImagesChanged();
     TileWidth = tileWidth;
     TileHeight = tileHeight;
     Tiles = tiles;

@@ -5,10 +5,16 @@
 // them, and every mipmap level of the bitmap's own texture is copied texel for texel into the
 // same cell of the atlas's level, so nearest sampling, magnified or minified, reads the very
 // texels the bitmap's texture would. Pages hold cells of one size and one filtering (with or
-// without mipmaps) only.
-// The bitmaps themselves stay as they are (they are what is read back and saved). An entry
-// remembers the bitmap and its texture name and is copied again when either changes under the
-// same key; an owner that rewrites a texture in place calls Clear.
+// without mipmaps) only. A page starts with room for 8 x 8 cells and doubles its sides as it
+// fills, up to 2048 texels (a few small images cost a small texture): cells are laid out in
+// Z order, so a grown page keeps every cell where it was. A texture replaced by growing is
+// deleted at the next Collect, since drawing gathered but not yet issued may still name it.
+// The bitmaps themselves stay as they are (they are what is read back and saved). Each view
+// keeps an atlas of its own, keyed by the numbers of its own lists: an entry remembers the
+// bitmap and its texture name and is copied again when either changes under the same number
+// (an image replaced by a new one), and the views clear it when a whole list may have been
+// made anew (a new project, a palette given its list), whose images can reuse the memory and
+// texture names of the old ones.
 // A bitmap of another share group, of no size, or larger than a page is refused (Find gives
 // null): the caller draws it the plain way. Needs the atlas's group's context current; nothing
 // here raises.
@@ -46,9 +52,11 @@ public:
     const TAtlasEntry* Find(int slot, int key, const TGLBitmap* b);
     // Drops every copy and page.
     void Clear();
+    // Deletes the textures that growing pages replaced; call when nothing gathered names them.
+    void Collect();
 
     int Group() const { return OwnGroup; }
-    // The side of a page in texels.
+    // The largest side of a page in texels.
     int PageSide() const { return Side; }
 
     static constexpr int Slots = 8;
@@ -58,8 +66,10 @@ private:
         GLuint Texture = 0;
         int CellW = 0, CellH = 0;
         bool Mipmapped = false;
+        int Levels = 0;
+        int N = 0;           // N x N cells
+        int MaxN = 0;        // the most it may grow to
         int Used = 0;        // cells handed out
-        int Capacity = 0;    // cells per page
         std::vector<int> Free;   // cells given back
     };
     struct Cell {
@@ -72,11 +82,15 @@ private:
 
     bool Copy(Cell& c, const TGLBitmap* b);
     int PageFor(int cellW, int cellH, bool mipmapped);
+    void Grow(int pageIndex);
+    void Place(Cell& c);
     void Release(Cell& c);
+    void Allocate(Page& p);
 
     int OwnGroup;
     int Side = 0;
     std::vector<Page> Pages;
     std::vector<Cell> Cells[Slots];
     std::vector<uint8_t> Scratch;
+    std::vector<GLuint> Retired;
 };

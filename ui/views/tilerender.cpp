@@ -32,6 +32,9 @@ void TTileRender::SetBitmapList(TGLBitmapList* list, uint8_t itemWidth, uint8_t 
 {
     OnDrawItem = nullptr;
     Source = list;
+    // The list's images may be new ones in the memory and texture names of old ones: the
+    // copies are made anew.
+    Replay.ImagesChanged();
     TTileGrid::SetBitmapList(list != nullptr, list ? uint16_t(list->Count()) : 0, itemWidth, itemHeight);
     UpdateLayout();
 }

@@ -71,7 +71,8 @@ TEST_F(FastPath, MapFramesMatchThePlainWayPixelForPixel)
         TActionImages icons = TestIcons();
         auto* view = new TMapRender(Box, &state, &icons);
         auto* images = new TestImages;
-        const int tiles = 40;
+        // More images than a new atlas page holds: pages grow while a frame is gathered.
+        const int tiles = 150;
         for (int t = 1; t <= tiles; ++t)
             images->AddTile(side, side, Noise(side, side, t, t % 3 == 0 ? 255 : uint8_t(t * 37)), uint8_t(t % 4));
         for (int b = 1; b <= 3; ++b)
@@ -160,11 +161,36 @@ TEST_F(FastPath, MapFramesMatchThePlainWayPixelForPixel)
     }
 }
 
+TEST_F(FastPath, AnImageReplacedUnderItsNumberIsDrawnAnew)
+{
+    TDrawState state;
+    auto* view = new TMapRender(Box, &state, nullptr);
+    auto* images = new TestImages;
+    images->AddTile(16, 16, Solid(16, 16, ColourOf(1)));
+    TMap map(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            map.SetTile(0, uint16_t(x), uint16_t(y), 1);
+    view->SetProject(&map, 16, 16, &images->Tiles, nullptr, nullptr, nullptr, nullptr);
+    const TRect r = view->TileRect(10, 10);
+    view->DrawFrame();
+    EXPECT_EQ(ReadBack(*view->Render).At(r.Left + 4, r.Top + 4), ColourOf(1));
+    // As the block editor and the tile sheet do: the new image is made before the old one goes.
+    TGLBitmap* old = images->Tiles.Images->Get(0);
+    images->Tiles.Images->Put(0, new TGLBitmap(16, 16, Solid(16, 16, ColourOf(2)).data(), true, true));
+    delete old;
+    view->DrawFrame();
+    EXPECT_EQ(ReadBack(*view->Render).At(r.Left + 4, r.Top + 4), ColourOf(2));
+    EXPECT_GT(view->Replay.Stats.AtlasQuads, 0);
+    delete images;
+    delete view;
+}
+
 TEST_F(FastPath, TileGridFramesMatchThePlainWay)
 {
     auto* view = new TTileRender(Box, true);
     TGLBitmapList list;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 300; ++i)
         list.Add(new TGLBitmap(16, 16, Noise(16, 16, i, uint8_t(i * 53)).data(), true, true));
     view->SetBitmapList(&list, 16, 16);
     view->Select(12);

@@ -423,6 +423,18 @@ TEST_F(MapViewState, ResizeMapCentresAndTheCursorScrollsIntoViewInCursorMode)
     EXPECT_EQ(View->TileRect(0, 15).Left, 0);
 }
 
+TEST_F(MapViewState, ATileSizeOfZeroNeverDividesByZero)
+{
+    View->SetProject(Map, 0, 0, &Images->Tiles, &Anims, &Images->Blocks, &Images->Sprites, &Areas);
+    EXPECT_EQ(View->CellWidth(), 1);
+    View->PixelToTile(5, 5);
+    View->SetZoom(zlHalf);
+    View->SetMapCursorMode(true);
+    View->SetMapCursor(TPoint{7, 5});
+    View->DrawFrame();
+    SUCCEED();
+}
+
 TEST_F(MapViewState, WithoutAMapOnlyTheClearColourAndDisabledBars)
 {
     TXPaintBox* box = new TXPaintBox(Form);
