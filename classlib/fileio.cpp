@@ -200,10 +200,8 @@ bool TFailingFiles::Change(TFileChange kind, const std::string& name)
 
 bool TFailingFiles::ReadAllowed()
 {
-    if (Stopped)
-        return false;
     ++Reads;
-    return !(Mode == TMode::FailReadsFrom && Reads >= K);
+    return !Stopped && !(Mode == TMode::FailReadsFrom && Reads >= K);
 }
 
 std::unique_ptr<TFile> TFailingFiles::Open(const std::string& name, const char* mode)
