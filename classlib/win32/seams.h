@@ -1,10 +1,12 @@
 // The places where tests stand in for the user and the system: what GetKeyState answers, what
-// GetTickCount answers, a hook that runs inside every modal loop, a hook that answers popup
-// menus, and a sink that receives the exceptions that escape event handlers. The dialog
-// service (dialogs.h), the hand-fired timers (TTimer) and the lookup of forms and components
-// by name (FindByPath, forms.h) are the others. Each has a default that is the real system;
-// setting an empty function restores it. A leaf unit: the controls reach it without reaching
-// up to the forms or the application.
+// GetTickCount answers, what GetCursorPos and WindowFromPoint answer, a hook that runs inside
+// every modal loop and steps that answer modal forms one after the other, a hook that answers
+// popup menus, and a sink that receives the exceptions that escape event handlers. The dialog
+// service (dialogs.h), the hand-fired timers (TTimer), the lookup of forms and components by
+// name (FindByPath, forms.h), a view's last frame (TGLRender::KeepFrames), contexts that fail
+// (FailContextCreation, ogl2d.h) and failing file operations (fileio.h) are the others. Each
+// has a default that is the real system; setting an empty function restores it. A leaf unit:
+// the controls reach it without reaching up to the forms or the application.
 #pragma once
 
 #include <windows.h>
