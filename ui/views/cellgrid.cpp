@@ -124,8 +124,13 @@ enum { uAtlas, uCells, uOrigin, uQuad, uCellTex, uMag, uLevel, uModulate };
 
 TCellGridDrawer::~TCellGridDrawer()
 {
-    // The program and the cell texture go with their context; the owner deletes this while
-    // its surface still stands, and a context that is current then is the surface's.
+    // The owner calls Release while its context stands; afterwards there is nothing to free
+    // here (the context's own objects went with it).
+    Release();
+}
+
+void TCellGridDrawer::Release()
+{
     const TShaderApi* api = Api();
     if (api && Programs[0] && wglGetCurrentContext() == Context) {
         api->DeleteProgram(Programs[0]);
@@ -133,6 +138,10 @@ TCellGridDrawer::~TCellGridDrawer()
         for (const CellTexture& t : Textures)
             glDeleteTextures(1, &t.Name);
     }
+    Programs[0] = Programs[1] = 0;
+    Textures.clear();
+    NextTexture = 0;
+    Context = nullptr;
 }
 
 bool TCellGridDrawer::Ready()

@@ -45,6 +45,9 @@ public:
     // driver wait for that drawing.
     void BeginFrame() { NextTexture = 0; }
 
+    // Deletes the programs and cell textures; the context that made them must be current.
+    void Release();
+
     int Passes = 0;   // grid passes drawn since the owner last reset it
 
 private:

@@ -19,6 +19,13 @@ void TDrawReplay::ImagesChanged()
         Atlas->Clear();
 }
 
+void TDrawReplay::Release(TGLSizedSurface& s)
+{
+    s.MakeCurrent();
+    Grid.Release();
+    Atlas.reset();
+}
+
 void TDrawReplay::DrawPending()
 {
     if (Pending == Batch::None)

@@ -41,6 +41,9 @@ public:
              bool present);
     // Forgets the atlas's copies (an owner rewrote images in place).
     void ImagesChanged();
+    // Frees the atlas and the grid programs while s, the surface drawn on, still stands: they
+    // belong to its share group, which may outlive it. The views call it before deleting s.
+    void Release(TGLSizedSurface& s);
 
     TReplayMode Mode = TReplayMode::Fast;
 

@@ -61,8 +61,8 @@ TMapRender::~TMapRender()
     for (TGLBitmap* b : Icons)
         delete b;
     Icons.clear();
-    // The atlas's pages go with their share group; drop them while a context of it lives.
-    Replay.ImagesChanged();
+    Replay.Release(*Render);
+    IconReplay.Release(*Render);
     delete Render;
 }
 

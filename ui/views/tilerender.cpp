@@ -20,6 +20,7 @@ TTileRender::TTileRender(TXPaintBox* box, bool shared)
 
 TTileRender::~TTileRender()
 {
+    Replay.Release(*Render);
     delete Render;
 }
 
