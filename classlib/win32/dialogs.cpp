@@ -198,9 +198,28 @@ bool IsSeparator(char c)
 
 bool FileThere(const std::string& path);
 
+// The extension the system's dialog gives a name typed without one: none without DefaultExt;
+// else that of the selected (first) filter when its first pattern names one ("*.kdm"), else
+// DefaultExt. (So a DefaultExt that differs from the filter's is not what the user gets.)
+std::string DialogExtension(const TFileDialogRequest& request)
+{
+    if (request.DefaultExt.empty())
+        return "";
+    const size_t bar = request.Filter.find('|');
+    if (bar != std::string::npos) {
+        std::string pattern = request.Filter.substr(bar + 1);
+        pattern = pattern.substr(0, pattern.find_first_of("|;"));
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+            pattern.find_first_of("*?.", 2) == std::string::npos)
+            return pattern.substr(2);
+    }
+    return request.DefaultExt;
+}
+
 // The typed name as the system's dialog completes it: made absolute in the folder the dialog
-// shows, and, when its file name has no extension, given the default one: always in a save
+// shows, and, when its file name has no extension, given DialogExtension: always in a save
 // dialog, in an open dialog only when no file has the bare name and one has the extended name.
+// A name ending in "." has an empty extension and keeps its dot.
 std::string CompleteTypedName(const TFileDialogRequest& request, const std::string& typed)
 {
     std::string name = typed;
@@ -216,16 +235,23 @@ std::string CompleteTypedName(const TFileDialogRequest& request, const std::stri
             folder += '\\';
         name = folder + name;
     }
+    const bool trailingDot = !name.empty() && name.back() == '.';
     char full[MAX_PATH] = {};
     const DWORD n = GetFullPathNameA(name.c_str(), MAX_PATH, full, nullptr);
     if (n > 0 && n < MAX_PATH)
         name = full;
+    if (trailingDot) {
+        if (name.back() != '.')
+            name += '.';   // the system's path functions drop it; the dialog keeps it
+        return name;
+    }
     size_t start = name.size();
     while (start > 0 && !IsSeparator(name[start - 1]))
         --start;
-    if (request.DefaultExt.empty() || name.find('.', start) != std::string::npos)
+    const std::string extension = DialogExtension(request);
+    if (extension.empty() || name.find('.', start) != std::string::npos)
         return name;
-    const std::string extended = name + "." + request.DefaultExt;
+    const std::string extended = name + "." + extension;
     if (request.Save || (!FileThere(name) && FileThere(extended)))
         return extended;
     return name;

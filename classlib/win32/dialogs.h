@@ -64,9 +64,11 @@ public:
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     // Takes the queued file answers as the names a user types, and does with each what the
     // system's dialog does: a relative name is taken in InitialDir (else the current folder);
-    // a file name without extension gets DefaultExt (with its dot) in a save dialog, and in an
-    // open dialog when only the extended name is a file (Wine's open dialog refuses such a name
-    // under OFN_FILEMUSTEXIST; Windows takes it, and so does this one); with
+    // a file name without extension (one ending in "." has an empty one) gets an extension
+    // when DefaultExt is set, that of the first filter when its first pattern names one
+    // ("*.kdm"), else DefaultExt: always in a save dialog, in an open dialog when only the
+    // extended name is a file (Wine's open dialog refuses such a name under
+    // OFN_FILEMUSTEXIST; Windows takes it, and so does this one); with
     // OFN_FILEMUSTEXIST / OFN_PATHMUSTEXIST a missing file or folder, and with
     // OFN_OVERWRITEPROMPT (save only) an existing file, bring the system's message box (a
     // message question, an answer other than Yes to the overwrite question and the two

@@ -59,25 +59,32 @@ using SystemFileDialogs = FileDialogs;
 
 TEST_F(FileDialogs, TheRequestCarriesTheSettingsAndATypedNameIsCompleted)
 {
+    const std::string project = "Keen-Drav Project (*.kdp)|*.kdp|All files (*.*)|*.*";
     struct Case {
         const char* Typed;
         const char* DefaultExt;
+        std::string Filter;
         TOpenOptions Extra;
-        std::string Expected;   // relative to Folder when it does not start with a drive
+        std::string Expected;   // relative to Folder
         bool FolderChanges;
     };
     const Case cases[] = {
-        {"castle", "kdp", 0, "castle.kdp", true},
-        {"castle.map", "kdp", 0, "castle.map", true},
-        {"sub.dir\\castle", "kdm", 0, "sub.dir\\castle.kdm", false},
-        {"castle", "", 0, "castle", true},
-        {"castle", "kdp", ofNoChangeDir, "castle.kdp", false},
+        {"castle", "kdp", project, 0, "castle.kdp", true},
+        {"castle.map", "kdp", project, 0, "castle.map", true},
+        {"castle.", "kdp", project, 0, "castle.", true},
+        {"sub.dir\\castle", "kdp", project, 0, "sub.dir\\castle.kdp", false},
+        {"castle", "", project, 0, "castle", true},
+        {"castle", "kdp", project, ofNoChangeDir, "castle.kdp", false},
+        // The selected filter's extension wins over a different default (as measured under
+        // Wine); a filter without one leaves the default.
+        {"level", "map", "Keen:Drav map file (*.kdm)|*.kdm|All files (*.*)|*.*", 0, "level.kdm", true},
+        {"level", "map", "All files (*.*)|*.*", 0, "level.map", true},
     };
     for (const Case& c : cases) {
         SetCurrentDirectoryA(Start.c_str());
         TSaveDialog dialog(Form);
         dialog.DefaultExt = c.DefaultExt;
-        dialog.Filter = "Keen-Drav Project (*.kdp)|*.kdp|All files (*.*)|*.*";
+        dialog.Filter = c.Filter;
         dialog.InitialDir = Folder;
         dialog.FileName = "start";
         dialog.Title = "Save project";
@@ -258,6 +265,14 @@ TEST_F(SystemFileDialogs, TheSystemDialogCompletesTheNameAndChangesTheFolder)
     ASSERT_TRUE(RunSystem(save, "castle"));
     EXPECT_EQ(Lower(save.FileName), Lower(Folder + "\\castle.kdp"));
     EXPECT_EQ(Lower(CurrentFolder()), Lower(Folder)) << "the system dialog leaves the file's folder current";
+
+    // The selected filter's extension wins over a different default; a final dot is kept.
+    save.DefaultExt = "map";
+    save.Filter = "Keen:Drav map file (*.kdm)|*.kdm|All files (*.*)|*.*";
+    ASSERT_TRUE(RunSystem(save, "level"));
+    EXPECT_EQ(Lower(save.FileName), Lower(Folder + "\\level.kdm"));
+    ASSERT_TRUE(RunSystem(save, "level."));
+    EXPECT_EQ(Lower(save.FileName), Lower(Folder + "\\level."));
 
     SetCurrentDirectoryA(Start.c_str());
     Touch(Folder + "\\level.kdm");
