@@ -4,9 +4,10 @@
 // and the plain way (one bind and one quad per image); and beside each the fill-rate floor
 // measured in the same run: a frame of as many blended textured quads over the whole view as
 // layers are shown, cleared and presented the same way. Runs under Wine on the test display
-// (bench/mapview.sh starts one). Prints a table; figures vary with the machine's load.
+// (bench/mapview.sh starts one). Prints a table of medians; figures vary with the machine's load.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -58,16 +59,22 @@ void SizeClient(TXPaintBox* box)
     box->SetBounds(0, 0, 2 * ViewWidth - box->ClientWidth(), 2 * ViewHeight - box->ClientHeight());
 }
 
-// ms a frame: frames paints after two to warm up.
+// ms a frame: the median of frames paints after two to warm up (each paint ends in a present,
+// which waits for the drawing, so single frames time right; the median keeps other work on the
+// machine from skewing the figure).
 template <class F>
 double TimeFrames(int frames, F&& paint)
 {
     paint();
     paint();
-    const double start = Seconds();
-    for (int i = 0; i < frames; ++i)
+    std::vector<double> times;
+    for (int i = 0; i < frames; ++i) {
+        const double start = Seconds();
         paint();
-    return (Seconds() - start) * 1000.0 / frames;
+        times.push_back((Seconds() - start) * 1000.0);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 // The floor: clear, `layers` blended textured quads over the whole view (texels 1:1, from a
