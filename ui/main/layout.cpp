@@ -141,6 +141,11 @@ void TfrmMain::BuildLayout()
     sbCancelDoorway = Make<TSpeedButton>(this, pDoorway, "sbCancelDoorway", 176, 0, 48, 18);
     sbCancelDoorway->SetCaption("Cancel");
 
+    // The command that makes or opens a project enables them.
+    for (TSpeedButton* b : {sbDraw, sbPick, sbFill, sbSelect, sbDrag, sbAction, sbArea, sbAnimMode, sbTileMode,
+                            sbBlockMode, sbSpriteMode, sbBrushMode, sbTileBlockMode, sbL1, sbL2, sbL3, sbLAuto})
+        b->SetEnabled(false);
+
     // --- Status panel (bottom-most) and block strip above it ---
     Panel1 = Make<TPanel>(this, this, "Panel1", 0, 389, 623, 19);
     Panel1->SetBevelOuter(bvNone);
