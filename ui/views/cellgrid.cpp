@@ -229,20 +229,24 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
     // A sparse spread would cost a pass over mostly empty pixels.
     if (cols * rows > int64_t(quads.size()) * 4 + 256 || cols > 4096 || rows > 4096)
         return false;
-    for (const TGridQuad& q : quads)
-        if ((q.X - x0) % q0.W != 0 || (q.Y - y0) % q0.H != 0)
-            return false;
     if (!Ready())
         return false;
     const TShaderApi* api = Api();
 
-    // Pass k holds each cell's (k + 1)-th quad.
+    // Each quad's cell, and its pass: pass k holds each cell's (k + 1)-th quad.
     Depth.assign(size_t(cols * rows), 0);
+    Slots.resize(quads.size());
     int passes = 0;
-    for (const TGridQuad& q : quads) {
-        uint8_t& d = Depth[size_t(((q.Y - y0) / q0.H) * cols + (q.X - x0) / q0.W)];
+    for (size_t i = 0; i < quads.size(); ++i) {
+        const TGridQuad& q = quads[i];
+        const int32_t dx = q.X - x0, dy = q.Y - y0, cx = dx / q0.W, cy = dy / q0.H;
+        if (cx * q0.W != dx || cy * q0.H != dy)
+            return false;
+        const uint32_t cell = uint32_t(cy * cols + cx);
+        uint8_t& d = Depth[cell];
         if (d == 255)
             return false;
+        Slots[i] = cell << 8 | d;
         passes = std::max(passes, int(++d));
     }
 
@@ -266,16 +270,15 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
     glBindTexture(GL_TEXTURE_2D, page);
     for (int k = 0; k < passes; ++k) {
         Cells.assign(size_t(cols * rows) * 4, 0);
-        std::fill(Depth.begin(), Depth.end(), 0);
         int32_t cx0 = int32_t(cols), cy0 = int32_t(rows), cx1 = -1, cy1 = -1;
-        for (const TGridQuad& q : quads) {
-            const int32_t cx = (q.X - x0) / q0.W, cy = (q.Y - y0) / q0.H;
-            uint8_t& d = Depth[size_t(cy * cols + cx)];
-            if (d++ != k)
+        for (size_t i = 0; i < quads.size(); ++i) {
+            if (int(Slots[i] & 0xFF) != k)
                 continue;
-            uint8_t* c = &Cells[size_t(cy * cols + cx) * 4];
-            c[0] = uint8_t(q.Column);
-            c[1] = uint8_t(q.Row);
+            const uint32_t cell = Slots[i] >> 8;
+            const int32_t cx = int32_t(cell % uint32_t(cols)), cy = int32_t(cell / uint32_t(cols));
+            uint8_t* c = &Cells[size_t(cell) * 4];
+            c[0] = uint8_t(quads[i].Column);
+            c[1] = uint8_t(quads[i].Row);
             c[3] = 255;
             cx0 = std::min(cx0, cx);
             cy0 = std::min(cy0, cy);

@@ -63,5 +63,6 @@ private:
     size_t NextTexture = 0;
     int Uniforms[2][8] = {};
     std::vector<uint8_t> Depth;
+    std::vector<uint32_t> Slots;   // per quad: its cell << 8 | its pass
     std::vector<uint8_t> Cells;
 };
