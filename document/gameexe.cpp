@@ -15,7 +15,7 @@ const TExeVersionEntry ExeVersions[9] = {
 
 uint8_t ExtractMapHeadFromExe(const std::string& exePath, uint8_t* out)
 {
-    auto f = SystemLevelFiles().Open(exePath, "rb");
+    auto f = Files().Open(exePath, "rb");
     if (!f) {
         NotifyUser("Couldn't open file!");
         return 0;

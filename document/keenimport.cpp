@@ -24,9 +24,9 @@ std::string EditMapsName(const std::string& mapheadPath, const std::string& epis
 }
 
 // Opens EDITMAPS and checks its signature; none after showing a message.
-std::unique_ptr<TLevelFile> OpenEditMaps(const std::string& name, const char* openFailed)
+std::unique_ptr<TFile> OpenEditMaps(const std::string& name, const char* openFailed)
 {
-    auto f = SystemLevelFiles().Open(name, "rb");
+    auto f = Files().Open(name, "rb");
     if (!f) {
         NotifyUser(openFailed);
         return nullptr;
@@ -43,7 +43,7 @@ std::unique_ptr<TLevelFile> OpenEditMaps(const std::string& name, const char* op
     return f;
 }
 
-bool ReadLevel(TLevelFile& f, TKeenLevelData* data)
+bool ReadLevel(TFile& f, TKeenLevelData* data)
 {
     TLevelHeader header;
     if (data->Slot < 0 || data->Slot >= LevelSlots || data->Offsets[data->Slot] == 0 ||
@@ -91,7 +91,7 @@ bool ReadLevelList(const std::string& mapheadPath, TStringList* list)
     }
     uint8_t head[MapHeadSize];
     {
-        auto f = SystemLevelFiles().Open(mapheadPath, "rb");
+        auto f = Files().Open(mapheadPath, "rb");
         if (!f) {
             NotifyUser("Couldn't open MAPHEAD!");
             return false;
@@ -127,7 +127,7 @@ bool ImportLevel(const std::string& mapheadPath, TKeenLevelData* data)
     const std::string ext = ExtractFileExt(mapheadPath);
     data->Episode = uint8_t(StrToInt(ext.size() >= 4 ? ext.substr(3, 1) : std::string()));
     {
-        auto f = SystemLevelFiles().Open(mapheadPath, "rb");
+        auto f = Files().Open(mapheadPath, "rb");
         if (!f) {
             NotifyUser("Couldn't open file!");
             return false;

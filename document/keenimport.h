@@ -10,14 +10,14 @@
 //
 // This header is the unit's face; behind it, levelformat holds the byte layout, keenimport.cpp
 // the level list and the import, levelexport.cpp the export with its backups, gameexe.cpp the
-// table of the game's executables, and levelfiles the file operations they go through.
+// table of the game's executables. Every file is opened, read, written and put in place through
+// the file operations in use (Files() of fileio.h), so that a test can make any of them fail.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class TStringList;
-class TLevelFileSystem;
 
 constexpr int LevelSlots = 100;
 constexpr int MapHeadSize = 2 + 4 * LevelSlots;   // the tag word and the 100 offsets
@@ -74,8 +74,6 @@ bool ImportLevel(const std::string& mapheadPath, TKeenLevelData* data);
 // stopped at any point leaves each file whole, old or new. Reports every failure with a
 // message; the callers look for no result.
 void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data);
-// The same through the given file operations (the system's in the call above).
-void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data, TLevelFileSystem& files);
 
 // Fills out (MapHeadSize bytes) with the level header table of the game's executable and
 // returns its episode; shows a message and returns 0, leaving out as it was, when the file is

@@ -17,7 +17,7 @@ namespace {
 
 // A temporary file that is deleted when it goes out of scope, unless it was put in place.
 struct TTempFile {
-    TTempFile(TLevelFileSystem& files, std::string name) : Files(files), Name(std::move(name)) {}
+    TTempFile(TFileSystem& files, std::string name) : Files(files), Name(std::move(name)) {}
     ~TTempFile()
     {
         if (!Placed)
@@ -25,7 +25,7 @@ struct TTempFile {
     }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
-    TLevelFileSystem& Files;
+    TFileSystem& Files;
     std::string Name;
     bool Placed = false;
 };
@@ -39,7 +39,7 @@ enum class TStep { Done, ReadFailed, WriteFailed };
 
 // Puts a copy of from in place of to: written and flushed under to's temporary name first, so
 // that to is either as it was or the whole copy.
-TStep CopyInPlace(TLevelFileSystem& files, const std::string& from, const std::string& to)
+TStep CopyInPlace(TFileSystem& files, const std::string& from, const std::string& to)
 {
     auto in = files.Open(from, "rb");
     uint32_t size;
@@ -69,7 +69,7 @@ TStep CopyInPlace(TLevelFileSystem& files, const std::string& from, const std::s
 
 // Copies the level of slot i from in to out, its packed planes byte for byte, and sets
 // offsets[i] to the new position of its header.
-TStep CopyLevel(TLevelFile& out, TLevelFile& in, uint32_t* offsets, int i)
+TStep CopyLevel(TFile& out, TFile& in, uint32_t* offsets, int i)
 {
     if (offsets[i] == 0)
         return TStep::Done;
@@ -90,7 +90,7 @@ TStep CopyLevel(TLevelFile& out, TLevelFile& in, uint32_t* offsets, int i)
 }
 
 // Writes the new level's packed planes and its header, and sets offsets[slot].
-bool WriteLevel(TLevelFile& out, const std::vector<uint8_t> (&planes)[3], TLevelHeader header, uint32_t* offsets, int slot)
+bool WriteLevel(TFile& out, const std::vector<uint8_t> (&planes)[3], TLevelHeader header, uint32_t* offsets, int slot)
 {
     for (int p = 0; p < 3; ++p) {
         if (!out.Tell(header.PlaneStart[p]) || !out.Write(planes[p].data(), planes[p].size()))
@@ -111,11 +111,7 @@ std::string LastGoodLevels(const std::string& editBackup, const std::string& hea
 
 void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data)
 {
-    ExportLevel(mapheadPath, data, SystemLevelFiles());
-}
-
-void ExportLevel(const std::string& mapheadPath, TKeenLevelData* data, TLevelFileSystem& files)
-{
+    TFileSystem& files = Files();
     if (data->Slot < 0 || data->Slot >= LevelSlots) {
         NotifyUser("Invalid level slot!");
         return;

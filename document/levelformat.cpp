@@ -19,7 +19,7 @@ constexpr uint32_t MaxLevelCells = 32767;
 
 }  // namespace
 
-bool ReadHeader(TLevelFile& f, uint32_t offset, TLevelHeader& h)
+bool ReadHeader(TFile& f, uint32_t offset, TLevelHeader& h)
 {
     uint8_t b[LevelHeaderSize];
     if (!f.Seek(offset) || !f.Read(b, sizeof b))
@@ -35,7 +35,7 @@ bool ReadHeader(TLevelFile& f, uint32_t offset, TLevelHeader& h)
     return true;
 }
 
-bool WriteHeader(TLevelFile& f, const TLevelHeader& h)
+bool WriteHeader(TFile& f, const TLevelHeader& h)
 {
     uint8_t b[LevelHeaderSize];
     for (int p = 0; p < 3; ++p) {
@@ -69,7 +69,7 @@ bool LevelSizeFits(uint32_t width, uint32_t height)
     return width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide && width * height <= MaxLevelCells;
 }
 
-uint16_t* ExpandPlane(TLevelFile& f, const TLevelHeader& header, int p, uint16_t tag)
+uint16_t* ExpandPlane(TFile& f, const TLevelHeader& header, int p, uint16_t tag)
 {
     const uint32_t length = header.PlaneLength[p];
     const uint32_t expected = uint32_t(header.Width) * header.Height * 2;
@@ -115,7 +115,7 @@ bool PackPlane(const uint16_t* plane, uint32_t cells, uint16_t tag, std::vector<
     return true;
 }
 
-TPairCheck CheckLevelPair(TLevelFile& f, const uint32_t* offsets)
+TPairCheck CheckLevelPair(TFile& f, const uint32_t* offsets)
 {
     // Every bound is checked against the size first, so a read that fails afterwards is a fault
     // of the disk rather than of the file.
@@ -148,7 +148,7 @@ TPairCheck CheckLevelPair(TLevelFile& f, const uint32_t* offsets)
     return TPairCheck::Sound;
 }
 
-TPairCheck CheckLevelFiles(TLevelFileSystem& files, const std::string& mapheadPath, const std::string& editMapsPath)
+TPairCheck CheckLevelFiles(TFileSystem& files, const std::string& mapheadPath, const std::string& editMapsPath)
 {
     uint8_t head[MapHeadSize];
     {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fileio.h"
 #include "keenimport.h"
-#include "levelfiles.h"
 
 namespace levelformat {
 
@@ -50,9 +50,9 @@ inline void Put32(uint8_t* p, uint32_t v)
 }
 
 // Reads the header at offset; false when it cannot be reached or read in full.
-bool ReadHeader(TLevelFile& f, uint32_t offset, TLevelHeader& h);
+bool ReadHeader(TFile& f, uint32_t offset, TLevelHeader& h);
 // Writes the header at the current position; false when the write failed.
-bool WriteHeader(TLevelFile& f, const TLevelHeader& h);
+bool WriteHeader(TFile& f, const TLevelHeader& h);
 
 // The MAPHEAD image: tag and offsets out of and into its 402 bytes.
 void ParseMapHead(const uint8_t* b, uint16_t& tag, uint32_t* offsets);
@@ -63,7 +63,7 @@ void FormatMapHead(uint16_t tag, const uint32_t* offsets, uint8_t* b);
 bool LevelSizeFits(uint32_t width, uint32_t height);
 
 // Reads and unpacks plane p of the level; none after showing the message of the failure.
-uint16_t* ExpandPlane(TLevelFile& f, const TLevelHeader& header, int p, uint16_t tag);
+uint16_t* ExpandPlane(TFile& f, const TLevelHeader& header, int p, uint16_t tag);
 
 // One plane as the level file stores it: the RLEW stream's length C, then the Carmack packing
 // of that stream (which begins with the expanded length E). False when C or the packed length
@@ -77,11 +77,11 @@ enum class TPairCheck { Sound, Damaged, ReadFailed };
 // inside f whose size the format can describe and whose three planes lie inside f. Damaged
 // when they do not; ReadFailed when f could not be read (a fault of the disk, not of the
 // levels). The position of f is left anywhere.
-TPairCheck CheckLevelPair(TLevelFile& f, const uint32_t* offsets);
+TPairCheck CheckLevelPair(TFile& f, const uint32_t* offsets);
 
 // Opens the pair of level files (MAPHEAD at mapheadPath, EDITMAPS at editMapsPath) and checks
 // them with CheckLevelPair; a MAPHEAD that is missing or shorter than its table counts as
 // damaged, as does a missing EDITMAPS.
-TPairCheck CheckLevelFiles(TLevelFileSystem& files, const std::string& mapheadPath, const std::string& editMapsPath);
+TPairCheck CheckLevelFiles(TFileSystem& files, const std::string& mapheadPath, const std::string& editMapsPath);
 
 }  // namespace levelformat

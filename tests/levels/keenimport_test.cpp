@@ -12,9 +12,8 @@
 #include <set>
 
 #include "classes.h"
-#include "faultyfiles.h"
+#include "fileio.h"
 #include "keenimport.h"
-#include "levelfiles.h"
 #include "messagesink.h"
 #include "reference.h"
 
@@ -192,9 +191,11 @@ void ExpectSameLevel(const Level& got, const Level& want, const char* what)
         EXPECT_TRUE(got.Planes[p] == want.Planes[p]) << what << " plane " << p;
 }
 
-// Exports lv into slot; the planes are handed over as copies, as the export command does.
-void Export(int slot, const Level& lv, TLevelFileSystem& files = SystemLevelFiles())
+// Exports lv into slot through files; the planes are handed over as copies, as the export
+// command does.
+void Export(int slot, const Level& lv, TFileSystem& files = SystemFiles())
 {
+    TFilesScope scope(files);
     TKeenLevelData data;
     data.Episode = 4;
     data.Slot = slot;
@@ -204,7 +205,7 @@ void Export(int slot, const Level& lv, TLevelFileSystem& files = SystemLevelFile
     std::vector<Words> copies(lv.Planes, lv.Planes + 3);
     for (int p = 0; p < 3; ++p)
         data.Planes[p] = copies[size_t(p)].data();
-    ExportLevel(MapHead, &data, files);
+    ExportLevel(MapHead, &data);
 }
 
 // The bytes of one level in a file: its header without the plane positions, and its planes.
@@ -565,16 +566,16 @@ const std::string EditBackup = Folder + "editmaps.~k4";
 const std::string HeadBackup = Folder + "maphead.~k4";
 
 // The four files an export reads and writes (an empty one stands for a missing one).
-struct Files {
+struct FourFiles {
     Bytes Edit, Head, EditBackup, HeadBackup;
 };
 
-Files OnDisk()
+FourFiles OnDisk()
 {
     return {ReadAll(EditMaps), ReadAll(MapHead), ReadAll(EditBackup), ReadAll(HeadBackup)};
 }
 
-void PutOnDisk(const Files& f)
+void PutOnDisk(const FourFiles& f)
 {
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
@@ -601,7 +602,7 @@ bool Names(const std::vector<std::string>& messages, const std::string& text)
 // slot 3 (giving N) and then of Y into slot 4 makes of A and of N.
 struct Scenario {
     Level X = MakeLevel(50, 40, "Exported", 11), Y = MakeLevel(12, 30, "Second", 12);
-    Files Start;
+    FourFiles Start;
     Pair A, B, N, AY, NY;
 
     Scenario()
@@ -632,17 +633,17 @@ TEST(LevelFiles, ExportRefusesAPairThatHoldsNoLevels)
     const Bytes& edit = s.A.first;
     const uint32_t slot2 = Get32(s.A.second, 2 + 4 * 2);
     auto withHead = [&](size_t at, uint32_t v) {
-        Files f = s.Start;
+        FourFiles f = s.Start;
         Set32(f.Head, at, v);
         return f;
     };
     auto withEdit = [&](size_t at, uint32_t v) {
-        Files f = s.Start;
+        FourFiles f = s.Start;
         Set32(f.Edit, at, v);
         return f;
     };
     auto cut = [&](size_t size) {
-        Files f = s.Start;
+        FourFiles f = s.Start;
         f.Edit.resize(size);
         return f;
     };
@@ -650,7 +651,7 @@ TEST(LevelFiles, ExportRefusesAPairThatHoldsNoLevels)
     const std::string noneGood = "editmaps.~k4 and maphead.~k4 hold no good levels either.";
     struct Case {
         const char* what;
-        Files files;
+        FourFiles files;
         std::string message;
     } cases[] = {
         // What an earlier failure could leave: an EDITMAPS emptied or cut short.
@@ -664,13 +665,13 @@ TEST(LevelFiles, ExportRefusesAPairThatHoldsNoLevels)
         {"plane running past the end", withEdit(slot2 + 8, uint32_t(edit.size()) - 1), refused + BackupsNamed},
         {"level of no cells", withEdit(slot2 + 18, 0), refused + BackupsNamed},
         {"and no backups", [&] {
-             Files f = cut(0);
+             FourFiles f = cut(0);
              f.EditBackup.clear();
              f.HeadBackup.clear();
              return f;
          }(), refused + noneGood},
         {"and damaged backups", [&] {
-             Files f = cut(0);
+             FourFiles f = cut(0);
              f.EditBackup.resize(f.EditBackup.size() / 2);
              return f;
          }(), refused + noneGood},
@@ -680,7 +681,7 @@ TEST(LevelFiles, ExportRefusesAPairThatHoldsNoLevels)
         TRecordingSink sink;
         Export(3, s.X);
         EXPECT_EQ(sink.Messages, std::vector<std::string>{c.message}) << c.what;
-        const Files after = OnDisk();
+        const FourFiles after = OnDisk();
         EXPECT_TRUE(after.Edit == c.files.Edit && after.Head == c.files.Head) << c.what;
         EXPECT_TRUE(after.EditBackup == c.files.EditBackup && after.HeadBackup == c.files.HeadBackup) << c.what;
         EXPECT_TRUE(TempFiles().empty()) << c.what;
@@ -697,13 +698,13 @@ TEST(LevelFiles, FailedOrStoppedExportsNeverLoseTheLevels)
 {
     Scenario s;
     PutOnDisk(s.Start);
-    TFaultyFiles counting;
+    TFailingFiles counting;
     Export(3, s.X, counting);
     ASSERT_EQ(std::make_pair(ReadAll(EditMaps), ReadAll(MapHead)), s.N);
     const int changes = counting.Changes;
     ASSERT_GT(changes, 20);
 
-    using Mode = TFaultyFiles::TMode;
+    using Mode = TFailingFiles::TMode;
     int cases = 0, fromBackups = 0;
     for (Mode mode : {Mode::FailFrom, Mode::FailOnly, Mode::StopAt})
         for (int k = 1; k <= changes + 1; ++k) {
@@ -711,16 +712,16 @@ TEST(LevelFiles, FailedOrStoppedExportsNeverLoseTheLevels)
             ++cases;
             PutOnDisk(s.Start);
             TRecordingSink sink;
-            TFaultyFiles faulty(mode, k);
+            TFailingFiles faulty(mode, k);
             try {
                 Export(3, s.X, faulty);
-            } catch (const TFaultyFiles::TStopped&) {
+            } catch (const TFailingFiles::TStopped&) {
             }
             const bool failed = k <= changes;
             EXPECT_EQ(faulty.Stopped, mode == Mode::StopAt && failed) << what;
             EXPECT_EQ(sink.Messages.empty(), !failed || mode == Mode::StopAt) << what;
 
-            const Files f = OnDisk();
+            const FourFiles f = OnDisk();
             EXPECT_TRUE(f.Edit == s.A.first || f.Edit == s.N.first) << what;
             EXPECT_TRUE(f.Head == s.A.second || f.Head == s.N.second) << what;
             EXPECT_TRUE(f.EditBackup == s.B.first || f.EditBackup == s.A.first) << what;
@@ -744,7 +745,7 @@ TEST(LevelFiles, FailedOrStoppedExportsNeverLoseTheLevels)
 
             sink.Messages.clear();
             Export(4, s.Y);
-            const Files g = OnDisk();
+            const FourFiles g = OnDisk();
             if (workingGood) {
                 EXPECT_TRUE(sink.Messages.empty()) << what << ": " << (sink.Messages.empty() ? "" : sink.Messages[0]);
                 EXPECT_EQ(Pair(g.Edit, g.Head), working == s.A ? s.AY : s.NY) << what;
@@ -766,7 +767,7 @@ TEST(LevelFiles, ReadErrorsAreNamedAsSuch)
 {
     Scenario s;
     PutOnDisk(s.Start);
-    TFaultyFiles counting;
+    TFailingFiles counting;
     Export(3, s.X, counting);
     const int reads = counting.Reads;
     const std::set<std::string> readErrors = {"Couldn't read MAPHEAD!", "Error reading EDITMAPS!",
@@ -775,7 +776,7 @@ TEST(LevelFiles, ReadErrorsAreNamedAsSuch)
     for (int k = 1; k <= reads; ++k) {
         PutOnDisk(s.Start);
         TRecordingSink sink;
-        TFaultyFiles faulty(TFaultyFiles::TMode::FailReadsFrom, k);
+        TFailingFiles faulty(TFailingFiles::TMode::FailReadsFrom, k);
         Export(3, s.X, faulty);
         ASSERT_EQ(sink.Messages.size(), 1u) << k;
         EXPECT_EQ(readErrors.count(sink.Messages[0]), 1u) << k << ": " << sink.Messages[0];
