@@ -1,13 +1,14 @@
 // Replays a planned frame (TDrawList) on a view's surface. Two ways give the same pixels:
 // - Plain: one surface call per operation, one texture bind and one quad per bitmap, as the
 //   views were first drawn (kept for comparison and for the benchmark);
-// - Fast: bitmaps come from a texture atlas of the surface's share group, and runs of quads
-//   that share one atlas page, runs of lines and runs of fills between two state changes are
-//   each drawn as one vertex array, or, for a run of cells on one grid, as one quad whose
-//   fragment program looks each pixel's texel up (cellgrid.h). Overlapping quads never
-//   reorder, so blending gives what the plain way gives. A bitmap the atlas cannot hold (another share group, a size above a
-//   page, a minified texture without mipmaps, whose nearest texel lies on a texel edge) is
-//   drawn the plain way in its place.
+// - Fast: bitmaps come from the view's texture atlas (textureatlas.h); runs of quads that share
+//   one atlas page, runs of lines and runs of fills between two state changes are each drawn
+//   as one vertex array, and a run of cells on one grid as one quad whose fragment program
+//   looks each pixel's texel up (cellgrid.h). Overlapping quads never reorder, so blending
+//   gives what the plain way gives. A bitmap the atlas cannot hold (another share group, a
+//   size above a page) or a minified texture without mipmaps (whose nearest texel lies on a
+//   texel edge, where only the driver's own rounding decides) is drawn the plain way in its
+//   place.
 // Bitmaps are named by kind and number (drawlist.h); the views resolve them. The owner's
 // callbacks (grid items, map cell overlay) draw on the surface themselves: what was gathered
 // is drawn before they are called. Raises what the surface raises (a failed MakeCurrent).
