@@ -210,6 +210,17 @@ TEST_F(MainLayers, BrushesFromMapCells)
     EXPECT_EQ(b.Height, 15);
     EXPECT_EQ(b.Tiles[3 * 20 + 2], 5);
     delete[] b.Tiles;
+    // A brush record holds at most 255 cells a side: a wider rectangle keeps its first 255.
+    TMap* small = f->Map;
+    f->Map = new TMap(300, 2);
+    f->Map->SetTile(0, 254, 0, 9);
+    f->MakeBrushFromMap(b, 0, 0, 0, 300, 1);
+    EXPECT_EQ(b.Width, 255);
+    EXPECT_EQ(b.Height, 1);
+    EXPECT_EQ(b.Tiles[254], 9);
+    delete[] b.Tiles;
+    delete f->Map;
+    f->Map = small;
 
     // A 2 x 1 preview of tile 0 and tile 3: 32 x 16, its left half transparent.
     uint16_t tiles[2] = {0, 3};

@@ -179,3 +179,52 @@ TEST_F(MainLifecycle, RefusedSettingsWriteIsReportedOnceAndTheWindowCloses)
     EXPECT_NE(Dialogs.Dialogs.Asked[0].Text.find("tesmar.ini"), std::string::npos) << Dialogs.Dialogs.Asked[0].Text;
     EXPECT_TRUE(Application->Terminated());
 }
+
+TEST_F(MainLifecycle, CreationOrderSeenThroughContextsThatFail)
+{
+    // Each view makes an OpenGL context; failing the n-th context stops the creation handler
+    // there. What exists then must be exactly a prefix of the creation order, growing with n,
+    // and a window stopped anywhere must free itself without error.
+    std::vector<std::string> names = {"Sprites", "Anims", "Areas", "DrawState", "TileRender", "Blocks",
+                                      "UndoList", "Tiles", "MapRender", "BlockRender", "Brushes", "BrushRender",
+                                      "AnimRender", "SpriteRender"};
+    size_t previous = 0;
+    bool completed = false;
+    std::vector<std::string> stoppedAt;
+    for (int n = 1; n <= 20 && !completed; ++n) {
+        SCOPED_TRACE("context " + IntToStr(n) + " fails");
+        ProgramFolder = Folder;
+        auto* f = new TfrmMain(Application);
+        FailContextCreation(n);
+        try {
+            f->FormCreate(f);
+            completed = true;
+        } catch (const Exception&) {
+        }
+        FailContextCreation(0);
+        const bool exists[] = {f->Sprites != nullptr, f->Anims != nullptr, f->Areas != nullptr,
+                               f->DrawState != nullptr, f->TileRender != nullptr, f->Blocks != nullptr,
+                               UndoList != nullptr, f->Tiles != nullptr, f->MapRender != nullptr,
+                               f->BlockRender != nullptr, f->Brushes != nullptr, f->BrushRender != nullptr,
+                               f->AnimRender != nullptr, f->SpriteRender != nullptr};
+        size_t made = 0;
+        while (made < names.size() && exists[made])
+            ++made;
+        for (size_t i = made; i < names.size(); ++i)
+            EXPECT_FALSE(exists[i]) << names[i] << " exists although " << names[made] << " does not";
+        EXPECT_GE(made, previous);
+        if (made < names.size() && (stoppedAt.empty() || stoppedAt.back() != names[made]))
+            stoppedAt.push_back(names[made]);
+        previous = made;
+        // The settings are read last: only a completed creation has applied them.
+        EXPECT_EQ(f->Created(), completed);
+        EXPECT_EQ(made == names.size(), completed);
+        delete f;
+        EXPECT_EQ(UndoList, nullptr);
+    }
+    EXPECT_TRUE(completed);
+    // Every view was a step of its own, in the order of the creation handler.
+    const std::vector<std::string> views = {"TileRender", "MapRender", "BlockRender", "BrushRender", "AnimRender",
+                                            "SpriteRender"};
+    EXPECT_EQ(stoppedAt, views);
+}
