@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "XPaintBox.h"
@@ -59,49 +60,55 @@ void SizeClient(TXPaintBox* box)
     box->SetBounds(0, 0, 2 * ViewWidth - box->ClientWidth(), 2 * ViewHeight - box->ClientHeight());
 }
 
-// ms a frame: the median of frames paints after two to warm up (each paint ends in a present,
-// which waits for the drawing, so single frames time right; the median keeps other work on the
-// machine from skewing the figure).
-template <class F>
-double TimeFrames(int frames, F&& paint)
+double Median(std::vector<double> v)
 {
-    paint();
-    paint();
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const double start = Seconds();
-        paint();
-        times.push_back((Seconds() - start) * 1000.0);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// ms a frame for each of the paints: medians of frames rounds, the paints taking turns in each
+// round after two to warm up. Each paint ends in a present, which waits for the drawing, so
+// single frames time right; taking turns and the median keep other work on the machine from
+// favouring one figure over another.
+std::vector<double> TimeFrames(int frames, const std::vector<std::function<void()>>& paints)
+{
+    std::vector<std::vector<double>> times(paints.size());
+    for (int i = -2; i < frames; ++i)
+        for (size_t k = 0; k < paints.size(); ++k) {
+            const double start = Seconds();
+            paints[k]();
+            if (i >= 0)
+                times[k].push_back((Seconds() - start) * 1000.0);
+        }
+    std::vector<double> medians;
+    for (auto& t : times)
+        medians.push_back(Median(t));
+    return medians;
 }
 
 // The floor: clear, `layers` blended textured quads over the whole view (texels 1:1, from a
 // texture of the tile size repeated), present.
-double Floor(TGLRender& r, TGLBitmap* texture, int side, int layers, int frames)
+void FloorFrame(TGLRender& r, TGLBitmap* texture, int side, int layers)
 {
-    return TimeFrames(frames, [&] {
-        r.Clear();
-        r.MakeCurrent();
-        BeginTexturing();
-        glBindTexture(GL_TEXTURE_2D, texture->Texture);
-        const float u = float(r.Width) / float(side), v = float(r.Height) / float(side);
-        for (int l = 0; l < layers; ++l) {
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 0);
-            glVertex2i(0, 0);
-            glTexCoord2f(u, 0);
-            glVertex2i(r.Width, 0);
-            glTexCoord2f(u, v);
-            glVertex2i(r.Width, r.Height);
-            glTexCoord2f(0, v);
-            glVertex2i(0, r.Height);
-            glEnd();
-        }
-        EndTexturing();
-        r.Flush();
-    });
+    r.Clear();
+    r.MakeCurrent();
+    BeginTexturing();
+    glBindTexture(GL_TEXTURE_2D, texture->Texture);
+    const float u = float(r.Width) / float(side), v = float(r.Height) / float(side);
+    for (int l = 0; l < layers; ++l) {
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2i(0, 0);
+        glTexCoord2f(u, 0);
+        glVertex2i(r.Width, 0);
+        glTexCoord2f(u, v);
+        glVertex2i(r.Width, r.Height);
+        glTexCoord2f(0, v);
+        glVertex2i(0, r.Height);
+        glEnd();
+    }
+    EndTexturing();
+    r.Flush();
 }
 
 }  // namespace
@@ -167,11 +174,15 @@ int main()
         for (int layers : {1, 3, 5}) {
             for (int l = 0; l < mlInfo; ++l)
                 view->LayerVisible[l] = l < layers;
-            view->Replay.Mode = TReplayMode::Fast;
-            const double fast = TimeFrames(20, [&] { view->Paint(); });
-            view->Replay.Mode = TReplayMode::Plain;
-            const double plain = TimeFrames(side == 16 ? 4 : 8, [&] { view->Paint(); });
-            const double floor = Floor(*view->Render, floorTexture, side, layers, 20);
+            auto paint = [&](TReplayMode mode) {
+                view->Replay.Mode = mode;
+                view->Paint();
+            };
+            const std::vector<double> quick =
+                TimeFrames(30, {[&] { paint(TReplayMode::Fast); },
+                                [&] { FloorFrame(*view->Render, floorTexture, side, layers); }});
+            const double plain = TimeFrames(side == 16 ? 4 : 8, {[&] { paint(TReplayMode::Plain); }})[0];
+            const double fast = quick[0], floor = quick[1];
             printf("%5d %7d %9.1f %9.1f %9.1f %11.2f %12.1f\n", side, layers, fast, plain, floor, fast / floor,
                    plain / fast);
             fflush(stdout);
