@@ -182,3 +182,46 @@ TEST_F(MainRefresh, StatusBarShowsTheCellUnderThePointerOrTheMapCursor)
     EXPECT_EQ(f->lbX->Caption(), "3");
     EXPECT_EQ(f->lbInfo->Caption(), "12 : 0 : 0 : 3 : 0");
 }
+
+TEST_F(MainRefresh, ModeButtonsDownAndThePalettePaneForEachMode)
+{
+    struct Case {
+        uint8_t Mode;
+        TSpeedButton* TfrmMain::*Down;
+        bool TileBlockDown;
+        TXPaintBox* TfrmMain::*Pane;
+    };
+    const Case cases[] = {
+        {dmTile, &TfrmMain::sbTileMode, false, &TfrmMain::xbTiles},
+        {dmBlock, &TfrmMain::sbBlockMode, false, &TfrmMain::xbTiles},
+        {dmTileBlock, &TfrmMain::sbTileMode, true, &TfrmMain::xbTiles},
+        {dmBrush, &TfrmMain::sbBrushMode, false, &TfrmMain::xbTiles},
+        {dmBrushBlock, &TfrmMain::sbBrushMode, true, &TfrmMain::xbTiles},
+        {dmAnim, &TfrmMain::sbAnimMode, false, &TfrmMain::xbAnim},
+        {dmSprite, &TfrmMain::sbSpriteMode, false, &TfrmMain::xbSprite},
+    };
+    TfrmMain* f = Start();
+    ASSERT_NE(f, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Mode));
+        f->sbTileBlockMode->SetDown(false);
+        f->DrawState->Mode = c.Mode;
+        f->RefreshModeDown();
+        for (TSpeedButton* b : {f->sbTileMode, f->sbBlockMode, f->sbBrushMode, f->sbAnimMode, f->sbSpriteMode})
+            EXPECT_EQ(b->Down(), b == f->*c.Down) << b->Name;
+        EXPECT_EQ(f->sbTileBlockMode->Down(), c.TileBlockDown);
+        for (TXPaintBox* p : {f->xbTiles, f->xbAnim, f->xbSprite})
+            EXPECT_EQ(p->Visible(), p == f->*c.Pane) << p->Name;
+    }
+    // The tile panel's width snaps to whole cells of the visible pane (a part cell counts whole).
+    f->TileWidth = f->TileHeight = 16;
+    f->DrawState->Mode = dmTile;
+    f->RefreshModeDown();
+    f->pTiles->SetWidth(60);
+    Application->ProcessMessages();
+    const int border = f->xbTiles->Width() - f->xbTiles->ClientWidth();
+    f->UpdateTilePanelWidth();
+    EXPECT_EQ((f->pTiles->Width() - border) % 18, 0) << f->pTiles->Width();
+    EXPECT_GE(f->pTiles->Width() - border, 60 - border);
+    EXPECT_EQ(f->xbBlocks->ClientHeight(), 18);
+}
