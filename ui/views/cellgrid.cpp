@@ -61,54 +61,50 @@ const TShaderApi* Api()
 }
 
 // Fixed-function vertices, these fragment programs: the cell of the pixel, its atlas cell, and
-// the texel of that cell that nearest sampling of the cell's quad reads. The colour is the
-// current one (flat shading), as texture modulation takes it. The first serves quads and
-// scales of powers of two with shifts; the second any size, with float division, which is
-// exact here (a quotient of whole numbers below 2^12 never rounds across a whole number):
-// integer division is slow in a software rasterizer's vector code.
-const char* const FragmentSource[2] = {R"(#version 130
-uniform sampler2D atlas;
-uniform sampler2D cells;
-uniform ivec2 origin;
+// the texel of that cell that nearest sampling of the cell's quad reads; with MODULATE times
+// the current colour (flat shading), as texture modulation takes it. The first finds the cell
+// of quads and scales of powers of two with shifts; the second serves any size with float
+// division, which is exact here (a quotient of whole numbers below 2^12 never rounds across a
+// whole number): integer division is slow in a software rasterizer's vector code, and so is a
+// fetch whose level is not known when the program is made (LEVEL0, the common case of 100 and
+// 200 %).
+const char* const CellSource[2] = {R"(
 uniform ivec2 quadShift;
-uniform ivec2 cellTex;
 uniform int magShift;
-uniform int level;
-uniform int modulate;
-void main()
-{
-    ivec2 p = ivec2(gl_FragCoord.xy) - origin;
-    ivec2 cell = p >> quadShift;
-    vec4 e = texelFetch(cells, cell, 0);
-    if (e.a < 0.5)
-        discard;
-    ivec2 a = ivec2(e.rg * 255.0 + 0.5);
-    ivec2 t = (p - (cell << quadShift)) >> magShift;
-    vec4 c = texelFetch(atlas, ((a * cellTex) >> level) + t, level);
-    gl_FragColor = modulate == 1 ? c * gl_Color : c;
-}
-)", R"(#version 130
+ivec2 Cell(ivec2 p) { return p >> quadShift; }
+ivec2 Texel(ivec2 p, ivec2 cell) { return (p - (cell << quadShift)) >> magShift; }
+)", R"(
+uniform ivec2 quad;
+uniform int mag;
+ivec2 Cell(ivec2 p) { return ivec2(floor(vec2(p) / vec2(quad))); }
+ivec2 Texel(ivec2 p, ivec2 cell) { return ivec2(floor(vec2(p - cell * quad) / float(mag))); }
+)"};
+const char* const MainSource = R"(
 uniform sampler2D atlas;
 uniform sampler2D cells;
 uniform ivec2 origin;
-uniform ivec2 quad;
 uniform ivec2 cellTex;
-uniform int mag;
 uniform int level;
-uniform int modulate;
 void main()
 {
     ivec2 p = ivec2(gl_FragCoord.xy) - origin;
-    ivec2 cell = ivec2(floor(vec2(p) / vec2(quad)));
+    ivec2 cell = Cell(p);
     vec4 e = texelFetch(cells, cell, 0);
     if (e.a < 0.5)
         discard;
     ivec2 a = ivec2(e.rg * 255.0 + 0.5);
-    ivec2 t = ivec2(floor(vec2(p - cell * quad) / float(mag)));
-    vec4 c = texelFetch(atlas, ((a * cellTex) >> level) + t, level);
-    gl_FragColor = modulate == 1 ? c * gl_Color : c;
+#ifdef LEVEL0
+    vec4 c = texelFetch(atlas, a * cellTex + Texel(p, cell), 0);
+#else
+    vec4 c = texelFetch(atlas, ((a * cellTex) >> level) + Texel(p, cell), level);
+#endif
+#ifdef MODULATE
+    gl_FragColor = c * gl_Color;
+#else
+    gl_FragColor = c;
+#endif
 }
-)"};
+)";
 
 int Log2Exact(int v)
 {
@@ -118,7 +114,7 @@ int Log2Exact(int v)
     return -1;
 }
 
-enum { uAtlas, uCells, uOrigin, uQuad, uCellTex, uMag, uLevel, uModulate };
+enum { uAtlas, uCells, uOrigin, uQuad, uCellTex, uMag, uLevel, UniformCount };
 
 }  // namespace
 
@@ -132,67 +128,67 @@ TCellGridDrawer::~TCellGridDrawer()
 void TCellGridDrawer::Release()
 {
     const TShaderApi* api = Api();
-    if (api && Programs[0] && wglGetCurrentContext() == Context) {
-        api->DeleteProgram(Programs[0]);
-        api->DeleteProgram(Programs[1]);
+    if (api && wglGetCurrentContext() == Context) {
+        for (GLuint p : Programs)
+            if (p)
+                api->DeleteProgram(p);
         for (const CellTexture& t : Textures)
             glDeleteTextures(1, &t.Name);
     }
-    Programs[0] = Programs[1] = 0;
+    std::fill(std::begin(Programs), std::end(Programs), 0);
+    std::fill(std::begin(Broken), std::end(Broken), false);
     Textures.clear();
     NextTexture = 0;
     Context = nullptr;
 }
 
-bool TCellGridDrawer::Ready()
+GLuint TCellGridDrawer::ProgramFor(int variant)
 {
     const HGLRC current = wglGetCurrentContext();
     if (Context != current) {
-        // Another context (a view's surface made anew): start over there.
-        Context = current;
-        Failed = false;
-        Programs[0] = Programs[1] = 0;
+        // Another context (a view's surface made anew): start over there; the old context's
+        // objects went with it.
+        std::fill(std::begin(Programs), std::end(Programs), 0);
+        std::fill(std::begin(Broken), std::end(Broken), false);
         Textures.clear();
         NextTexture = 0;
+        Context = current;
     }
-    if (Failed)
-        return false;
-    if (Programs[0])
-        return true;
+    if (Programs[variant] || Broken[variant])
+        return Programs[variant];
     const TShaderApi* api = Api();
-    Failed = true;
+    Broken[variant] = true;
     if (!api)
-        return false;
-    static const char* const names[2][8] = {
-        {"atlas", "cells", "origin", "quadShift", "cellTex", "magShift", "level", "modulate"},
-        {"atlas", "cells", "origin", "quad", "cellTex", "mag", "level", "modulate"}};
-    GLuint made[2] = {0, 0};
-    for (int k = 0; k < 2; ++k) {
-        const GLuint fs = api->CreateShader(GL_FRAGMENT_SHADER);
-        api->ShaderSource(fs, 1, &FragmentSource[k], nullptr);
-        api->CompileShader(fs);
-        GLint ok = 0;
-        api->GetShaderiv(fs, GL_COMPILE_STATUS, &ok);
-        if (ok) {
-            made[k] = api->CreateProgram();
-            api->AttachShader(made[k], fs);
-            api->LinkProgram(made[k]);
-            api->GetProgramiv(made[k], GL_LINK_STATUS, &ok);
-        }
-        api->DeleteShader(fs);
-        if (!ok) {
-            for (GLuint p : made)
-                if (p)
-                    api->DeleteProgram(p);
-            return false;
-        }
-        for (int i = 0; i <= uModulate; ++i)
-            Uniforms[k][i] = api->GetUniformLocation(made[k], names[k][i]);
+        return 0;
+    const bool shifts = (variant & 1) == 0, level0 = (variant & 2) != 0, modulate = (variant & 4) != 0;
+    const char* const parts[5] = {"#version 130\n", level0 ? "#define LEVEL0\n" : "",
+                                  modulate ? "#define MODULATE\n" : "", CellSource[shifts ? 0 : 1], MainSource};
+    const GLuint fs = api->CreateShader(GL_FRAGMENT_SHADER);
+    api->ShaderSource(fs, 5, parts, nullptr);
+    api->CompileShader(fs);
+    GLint ok = 0;
+    api->GetShaderiv(fs, GL_COMPILE_STATUS, &ok);
+    GLuint program = 0;
+    if (ok) {
+        program = api->CreateProgram();
+        api->AttachShader(program, fs);
+        api->LinkProgram(program);
+        api->GetProgramiv(program, GL_LINK_STATUS, &ok);
     }
-    Programs[0] = made[0];
-    Programs[1] = made[1];
-    Failed = false;
-    return true;
+    api->DeleteShader(fs);
+    if (!ok) {
+        if (program)
+            api->DeleteProgram(program);
+        return 0;
+    }
+    static const char* const names[2][UniformCount] = {
+        {"atlas", "cells", "origin", "quadShift", "cellTex", "magShift", "level"},
+        {"atlas", "cells", "origin", "quad", "cellTex", "mag", "level"}};
+    for (int i = 0; i < UniformCount; ++i)
+        Uniforms[variant][i] = api->GetUniformLocation(program, names[shifts ? 0 : 1][i]);
+    Broken[variant] = false;
+    Programs[variant] = program;
+    return program;
 }
 
 bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, bool modulate)
@@ -229,7 +225,11 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
     // A sparse spread would cost a pass over mostly empty pixels.
     if (cols * rows > int64_t(quads.size()) * 4 + 256 || cols > 4096 || rows > 4096)
         return false;
-    if (!Ready())
+    const int sx = Log2Exact(q0.W), sy = Log2Exact(q0.H), sm = Log2Exact(mag);
+    const bool shifts = sx >= 0 && sy >= 0 && sm >= 0;
+    const int variant = (shifts ? 0 : 1) | (level == 0 ? 2 : 0) | (modulate ? 4 : 0);
+    const GLuint program = ProgramFor(variant);
+    if (!program)
         return false;
     const TShaderApi* api = Api();
 
@@ -250,14 +250,12 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
         passes = std::max(passes, int(++d));
     }
 
-    const int sx = Log2Exact(q0.W), sy = Log2Exact(q0.H), sm = Log2Exact(mag);
-    const int k = sx >= 0 && sy >= 0 && sm >= 0 ? 0 : 1;
-    const int* u = Uniforms[k];
-    api->UseProgram(Programs[k]);
+    const int* u = Uniforms[variant];
+    api->UseProgram(program);
     api->Uniform1i(u[uAtlas], 0);
     api->Uniform1i(u[uCells], 1);
     api->Uniform2i(u[uOrigin], x0, y0);
-    if (k == 0) {
+    if (shifts) {
         api->Uniform2i(u[uQuad], sx, sy);
         api->Uniform1i(u[uMag], sm);
     } else {
@@ -266,7 +264,6 @@ bool TCellGridDrawer::Draw(const std::vector<TGridQuad>& quads, GLuint page, boo
     }
     api->Uniform2i(u[uCellTex], q0.CellW, q0.CellH);
     api->Uniform1i(u[uLevel], level);
-    api->Uniform1i(u[uModulate], modulate ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, page);
     for (int k = 0; k < passes; ++k) {
         Cells.assign(size_t(cols * rows) * 4, 0);

@@ -51,17 +51,20 @@ public:
     int Passes = 0;   // grid passes drawn since the owner last reset it
 
 private:
-    bool Ready();
+    // The program of a variant (bit 0: any size rather than powers of two, bit 1: level 0
+    // known, bit 2: modulation), made on first use in the current context; 0 when the driver
+    // cannot make it.
+    GLuint ProgramFor(int variant);
     HGLRC Context = nullptr;
-    bool Failed = false;
-    GLuint Programs[2] = {0, 0};   // power-of-two sizes, any size
+    bool Broken[8] = {};
+    GLuint Programs[8] = {};
     struct CellTexture {
         GLuint Name = 0;
         int Cols = 0, Rows = 0;
     };
     std::vector<CellTexture> Textures;
     size_t NextTexture = 0;
-    int Uniforms[2][8] = {};
+    int Uniforms[8][7] = {};
     std::vector<uint8_t> Depth;
     std::vector<uint32_t> Slots;   // per quad: its cell << 8 | its pass
     std::vector<uint8_t> Cells;
