@@ -1,5 +1,6 @@
 #include "mapfileio.h"
 
+#include <cstring>
 #include <new>
 
 #include "backupname.h"
@@ -61,11 +62,19 @@ bool ImportMapFile(const std::string& path, const TMapFileTarget& target, TMapFi
     }
     std::unique_ptr<TMapFileObjects> o;
     try {
+        // The tile size decides how the blocks are read: a file of another size than the
+        // project's is refused by it, before its chunks would fail with a less telling error.
+        uint8_t header[14];
+        if (std::fread(header, 1, sizeof header, f) == sizeof header &&
+            std::memcmp(header, MapFileMagic, sizeof MapFileMagic) == 0) {
+            const std::string refused = CheckMapFileTileSize(header[12], header[13], target.TileWidth,
+                                                             target.TileHeight, target.HoldsImages);
+            if (!refused.empty())
+                throw ETextError(refused);
+        }
+        if (std::fseek(f, 0, SEEK_SET) != 0)
+            throw EReadError("Stream read error");
         std::unique_ptr<TMapFileData> data = ParseMapFile(f);
-        const std::string refused = CheckMapFileTileSize(data->TileWidth, data->TileHeight, target.TileWidth,
-                                                         target.TileHeight, target.HoldsImages);
-        if (!refused.empty())
-            throw ETextError(refused);
         const uint8_t w = data->TileWidth, h = data->TileHeight;
         o = std::make_unique<TMapFileObjects>();
         o->TileWidth = w;
