@@ -15,58 +15,6 @@ using namespace levelformat;
 
 namespace {
 
-// A temporary file that is deleted when it goes out of scope, unless it was put in place.
-struct TTempFile {
-    TTempFile(TFileSystem& files, std::string name) : Files(files), Name(std::move(name)) {}
-    ~TTempFile()
-    {
-        if (!Placed)
-            Files.Remove(Name);
-    }
-    TTempFile(const TTempFile&) = delete;
-    TTempFile& operator=(const TTempFile&) = delete;
-    TFileSystem& Files;
-    std::string Name;
-    bool Placed = false;
-};
-
-std::string TempName(const std::string& name)
-{
-    return name + ".tmp";
-}
-
-enum class TStep { Done, ReadFailed, WriteFailed };
-
-// Puts a copy of from in place of to: written and flushed under to's temporary name first, so
-// that to is either as it was or the whole copy.
-TStep CopyInPlace(TFileSystem& files, const std::string& from, const std::string& to)
-{
-    auto in = files.Open(from, "rb");
-    uint32_t size;
-    if (!in || !in->Size(size))
-        return TStep::ReadFailed;
-    TTempFile temp(files, TempName(to));   // declared before out: out is closed before it goes
-    auto out = files.Open(temp.Name, "wb");
-    if (!out)
-        return TStep::WriteFailed;
-    std::vector<uint8_t> buffer(65536);
-    for (uint32_t left = size; left > 0;) {
-        const size_t n = left < buffer.size() ? left : buffer.size();
-        if (!in->Read(buffer.data(), n))
-            return TStep::ReadFailed;
-        if (!out->Write(buffer.data(), n))
-            return TStep::WriteFailed;
-        left -= uint32_t(n);
-    }
-    if (!out->Flush() || !out->Close())
-        return TStep::WriteFailed;
-    in->Close();
-    if (!files.Replace(temp.Name, to))
-        return TStep::WriteFailed;
-    temp.Placed = true;
-    return TStep::Done;
-}
-
 // Copies the level of slot i from in to out, its packed planes byte for byte, and sets
 // offsets[i] to the new position of its header.
 TStep CopyLevel(TFile& out, TFile& in, uint32_t* offsets, int i)

@@ -165,4 +165,44 @@ TPairCheck CheckLevelFiles(TFileSystem& files, const std::string& mapheadPath, c
     return CheckLevelPair(*f, offsets);
 }
 
+std::string TempName(const std::string& name)
+{
+    return name + ".tmp";
+}
+
+TStep CopyFileTo(TFileSystem& files, const std::string& from, const std::string& to)
+{
+    auto in = files.Open(from, "rb");
+    uint32_t size;
+    if (!in || !in->Size(size))
+        return TStep::ReadFailed;
+    auto out = files.Open(to, "wb");
+    if (!out)
+        return TStep::WriteFailed;
+    std::vector<uint8_t> buffer(65536);
+    for (uint32_t left = size; left > 0;) {
+        const size_t n = left < buffer.size() ? left : buffer.size();
+        if (!in->Read(buffer.data(), n))
+            return TStep::ReadFailed;
+        if (!out->Write(buffer.data(), n))
+            return TStep::WriteFailed;
+        left -= uint32_t(n);
+    }
+    if (!out->Flush() || !out->Close())
+        return TStep::WriteFailed;
+    return TStep::Done;
+}
+
+TStep CopyInPlace(TFileSystem& files, const std::string& from, const std::string& to)
+{
+    TTempFile temp(files, TempName(to));
+    const TStep copied = CopyFileTo(files, from, temp.Name);
+    if (copied != TStep::Done)
+        return copied;
+    if (!files.Replace(temp.Name, to))
+        return TStep::WriteFailed;
+    temp.Placed = true;
+    return TStep::Done;
+}
+
 }  // namespace levelformat

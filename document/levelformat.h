@@ -1,11 +1,14 @@
 // The byte layout of the game's level files, shared by the level reader, the export and the
 // executable's table (callers include keenimport.h, not this): little-endian fields, the
-// 42-byte level header, packing and unpacking of one plane, and the soundness check of an
-// EDITMAPS and MAPHEAD pair that the export makes before it backs the pair up.
+// 42-byte level header, packing and unpacking of one plane, the soundness check of an
+// EDITMAPS and MAPHEAD pair that the export makes before it backs the pair up, and the file
+// steps that the export and the making of the working files share: a file is written under a
+// temporary name beside its own and put in place only when it is whole.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fileio.h"
@@ -83,5 +86,35 @@ TPairCheck CheckLevelPair(TFile& f, const uint32_t* offsets);
 // them with CheckLevelPair; a MAPHEAD that is missing or shorter than its table counts as
 // damaged, as does a missing EDITMAPS.
 TPairCheck CheckLevelFiles(TFileSystem& files, const std::string& mapheadPath, const std::string& editMapsPath);
+
+// The name a file is written under before it is put in place: the name with ".tmp" added.
+std::string TempName(const std::string& name);
+
+// A file that is deleted when it goes out of scope, unless it was put in place (Placed). The
+// deletion is not checked: a file left behind holds nothing that is read again.
+struct TTempFile {
+    TTempFile(TFileSystem& files, std::string name) : Files(files), Name(std::move(name)) {}
+    ~TTempFile()
+    {
+        if (!Placed)
+            Files.Remove(Name);
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+    TFileSystem& Files;
+    std::string Name;
+    bool Placed = false;
+};
+
+enum class TStep { Done, ReadFailed, WriteFailed };
+
+// Copies from to a new file to (created anew), flushed and closed. ReadFailed when from cannot
+// be opened or read in full, WriteFailed when to cannot be created, written, flushed or closed;
+// to is then incomplete, and the caller deletes it.
+TStep CopyFileTo(TFileSystem& files, const std::string& from, const std::string& to);
+
+// Puts a copy of from in place of to: written and flushed under to's temporary name first, so
+// that to is either as it was or the whole copy. The temporary file is deleted on failure.
+TStep CopyInPlace(TFileSystem& files, const std::string& from, const std::string& to);
 
 }  // namespace levelformat
