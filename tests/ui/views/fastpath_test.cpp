@@ -188,22 +188,27 @@ TEST_F(FastPath, AnImageReplacedUnderItsNumberIsDrawnAnew)
 
 TEST_F(FastPath, TileGridFramesMatchThePlainWay)
 {
-    auto* view = new TTileRender(Box, true);
-    TGLBitmapList list;
-    for (int i = 0; i < 300; ++i)
-        list.Add(new TGLBitmap(16, 16, Noise(16, 16, i, uint8_t(i * 53)).data(), true, true));
-    view->SetBitmapList(&list, 16, 16);
-    view->Select(12);
-    view->MouseMove(0, 40, 30);
-    ExpectSameFrames(*view, *view->Render);
-    view->SetMultiSelect(true);
-    view->MouseDown(mbLeft, ssShift, 100, 60);
-    Box->SetVPos(25);
-    ExpectSameFrames(*view, *view->Render);
-    view->SetEnabled(false);
-    ExpectSameFrames(*view, *view->Render);
-    list.Clear();
-    delete view;
+    // Shared, and with a context of its own as the brush palette has, whose previews live in it.
+    for (bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared" : "own context");
+        auto* view = new TTileRender(Box, shared);
+        TGLBitmapList list;
+        for (int i = 0; i < 300; ++i)
+            list.Add(view->CreateBitmap(16, 16, Noise(16, 16, i, uint8_t(i * 53)).data(), true));
+        view->SetBitmapList(&list, 16, 16);
+        view->Select(12);
+        view->MouseMove(0, 40, 30);
+        ExpectSameFrames(*view, *view->Render);
+        view->SetMultiSelect(true);
+        view->MouseDown(mbLeft, ssShift, 100, 60);
+        Box->SetVPos(25);
+        ExpectSameFrames(*view, *view->Render);
+        view->SetEnabled(false);
+        ExpectSameFrames(*view, *view->Render);
+        view->Render->MakeCurrent();
+        list.Clear();
+        delete view;
+    }
 }
 
 }  // namespace
