@@ -13,6 +13,7 @@ protected:
     void SetUp() override
     {
         Errors.clear();
+        GetCurrentDirectoryA(MAX_PATH, StartFolder);
         SetExceptionSink([this](const std::string& m) { Errors.push_back(m); });
         Form = new TForm(nullptr);
         Form->Name = "frmTest";
@@ -31,6 +32,8 @@ protected:
         SetKeyStateProvider(nullptr);
         SetPointerProvider(nullptr);
         ClearModalSteps();
+        // A file dialog (scripted ones too) leaves the chosen file's folder current.
+        SetCurrentDirectoryA(StartFolder);
         if (GetCapture())
             ReleaseCapture();
         EXPECT_TRUE(Dialogs.Dialogs.Unexpected.empty()) << "unexpected dialog: " << Dialogs.Dialogs.Unexpected[0].Text;
@@ -51,6 +54,7 @@ protected:
     static LPARAM Point(int x, int y) { return MAKELPARAM(WORD(int16_t(x)), WORD(int16_t(y))); }
 
     TForm* Form = nullptr;
+    char StartFolder[MAX_PATH] = {};
     std::vector<std::string> Errors;
     TScriptedDialogsScope Dialogs;
 };
