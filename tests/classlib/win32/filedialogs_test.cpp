@@ -194,6 +194,8 @@ std::string DialogTyped;
 std::string Leftover;
 int DialogTicks = 0;
 bool Typed = false;
+bool AnswerYes = false;   // a box with a Yes button that the file dialog raises is answered Yes
+std::string Asked;        // the texts of that box
 BOOL CALLBACK NoteText(HWND child, LPARAM)
 {
     char c[16] = {}, t[256] = {};
@@ -201,6 +203,21 @@ BOOL CALLBACK NoteText(HWND child, LPARAM)
     if (_stricmp(c, "Static") == 0 && GetWindowTextA(child, t, sizeof t) > 0)
         Leftover += std::string(" ") + t;
     return TRUE;
+}
+BOOL CALLBACK PressYes(HWND wnd, LPARAM)
+{
+    char cls[16] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::string(cls) != "#32770" || !IsWindowVisible(wnd) || !GetDlgItem(wnd, IDYES))
+        return TRUE;
+    std::string noted;
+    Leftover.swap(noted);
+    EnumChildWindows(wnd, NoteText, 0);
+    Leftover.swap(noted);
+    Asked += noted;
+    AnswerYes = false;
+    PostMessageA(wnd, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), LPARAM(GetDlgItem(wnd, IDYES)));
+    return FALSE;
 }
 BOOL CALLBACK CancelDialog(HWND wnd, LPARAM)
 {
@@ -230,13 +247,17 @@ void CALLBACK TypeIntoFileDialog(HWND, UINT, UINT_PTR, DWORD)
             return;
         }
     }
+    if (Typed && AnswerYes)
+        EnumThreadWindows(GetCurrentThreadId(), PressYes, 0);
     if (DialogTicks > (Typed ? 40 : 200)) {
         DialogTicks = 0;
         EnumThreadWindows(GetCurrentThreadId(), CancelDialog, 0);
     }
 }
-bool RunSystem(TOpenDialog& dialog, const std::string& typed)
+bool RunSystem(TOpenDialog& dialog, const std::string& typed, bool answerYes = false)
 {
+    AnswerYes = answerYes;
+    Asked.clear();
     TDialogService* scripted = DialogService();
     SetDialogService(nullptr);
     DialogCaption = dialog.Title;
@@ -265,6 +286,12 @@ TEST_F(SystemFileDialogs, TheSystemDialogCompletesTheNameAndChangesTheFolder)
     ASSERT_TRUE(RunSystem(save, "castle"));
     EXPECT_EQ(Lower(save.FileName), Lower(Folder + "\\castle.kdp"));
     EXPECT_EQ(Lower(CurrentFolder()), Lower(Folder)) << "the system dialog leaves the file's folder current";
+
+    // An existing file brings the system's question first; Yes takes the file.
+    Touch(Folder + "\\castle.kdp");
+    ASSERT_TRUE(RunSystem(save, "castle", true));
+    EXPECT_EQ(Lower(save.FileName), Lower(Folder + "\\castle.kdp"));
+    EXPECT_NE(Asked.find("already exists"), std::string::npos) << Asked;
 
     // The selected filter's extension wins over a different default; a final dot is kept.
     save.DefaultExt = "map";
