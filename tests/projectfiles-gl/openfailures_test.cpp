@@ -13,8 +13,6 @@
 
 namespace {
 
-::testing::Environment* const master = ::testing::AddGlobalTestEnvironment(new MasterContext);
-
 size_t Find(const Bytes& bytes, const std::string& text)
 {
     auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
@@ -103,11 +101,12 @@ TEST(OpenFailures, DamagedFilesChangeNothingOfTheCallers)
         const bool read = c.MapFile ? ImportMapFile(path, {16, 16, true}, held.MapFile, message)
                                     : OpenProjectFile(path, held.Project, message);
         EXPECT_FALSE(read);
-        if (!c.Message.empty())
+        if (!c.Message.empty()) {
             EXPECT_EQ(message, c.Message);
-        else
-            EXPECT_EQ(message.rfind(c.MapFile ? "An error occured: " : "An error occured while reading the project! (", 0),
-                      0u) << message;
+        } else {
+            const std::string start = c.MapFile ? "An error occured: " : "An error occured while reading the project! (";
+            EXPECT_EQ(message.rfind(start, 0), 0u) << message;
+        }
         held.ExpectUntouched();
         EXPECT_EQ(ProjectFolder, "untouched\\");
         EXPECT_EQ(Listing(saved.Folder.Path), std::set<std::string>{ExtractFileName(path)});   // no picture left

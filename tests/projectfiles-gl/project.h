@@ -1,9 +1,12 @@
 // Test projects as the main window holds them (one object per list), filled either to the sizes
 // the editor reaches (1000 tiles, 30 named sprites, 255 blocks, 50 animations, 200 brushes in 10
 // categories, 20 action groups, 255 areas, a 512 x 512 map) or to a handful of each, so that a
-// save makes few changes to the disk. Without GoogleTest, so that the benchmark fills its
+// save makes few changes to the disk. The scratch files are named by the process, as the test
+// suites run side by side in one folder. Without GoogleTest, so that the benchmark fills its
 // project the same way; a master context must exist.
 #pragma once
+
+#include <process.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -61,7 +64,7 @@ inline void CutTiles(TGLBitmapList* list, int count, int seed)
             p[0] = uint8_t(tile + seed), p[1] = uint8_t(tile >> 8), p[2] = uint8_t(x * 7 + y + seed),
             p[3] = uint8_t(255 - (x % 16) * 9);
         }
-    const std::string name = "project-sheet.png";
+    const std::string name = "project-sheet-" + std::to_string(_getpid()) + ".png";
     if (_SaveUnpackedArray(name.c_str(), 4, w, h, px.data(), 0) != 0 || !LoadTileSheet(list, name, 16, 16))
         throw std::runtime_error("cannot make the tile sheet");
     std::remove(name.c_str());
@@ -107,7 +110,7 @@ inline void Fill(Project& p, const ProjectSize& n, bool keenProject, uint8_t epi
 
     // Through a block chunk: the list's reader renders every block on one canvas, where adding
     // them one by one would make a canvas for each (seconds under Wine).
-    const std::string chunk = "project-blocks.tmp";
+    const std::string chunk = "project-blocks-" + std::to_string(_getpid()) + ".tmp";
     FILE* f = std::fopen(chunk.c_str(), "w+b");
     if (!f)
         throw std::runtime_error("cannot make the block chunk");

@@ -9,8 +9,6 @@
 
 namespace {
 
-::testing::Environment* const master = ::testing::AddGlobalTestEnvironment(new MasterContext);
-
 TProjectSource SourceOf(TProjectObjects& o)
 {
     return {o.KeenProject, o.Episode,      o.TileWidth,         o.TileHeight, o.Tiles.get(), o.Sprites.get(),

@@ -10,8 +10,6 @@
 
 namespace {
 
-::testing::Environment* const master = ::testing::AddGlobalTestEnvironment(new MasterContext);
-
 using SaveFunction = std::function<bool(const std::string& path, std::string& message)>;
 
 struct Target {
@@ -38,6 +36,19 @@ SaveFunction SaveOf(const Target& t, Project& p)
         return SaveProjectFile(path, p.Source(), message);
     };
 }
+
+struct Injection {
+    TFailingFiles::TMode Mode;
+    unsigned Counted;
+};
+// Deletions only clear away the temporary files, so they are failed in one run alone, where
+// such files may then stay behind; elsewhere the folder must hold nothing else afterwards.
+const Injection Injections[] = {
+    {TFailingFiles::TMode::FailOnly, fcAll & ~fcRemove},
+    {TFailingFiles::TMode::FailFrom, fcAll & ~fcRemove},
+    {TFailingFiles::TMode::StopAt, fcAll & ~fcRemove},
+    {TFailingFiles::TMode::FailFrom, fcAll},
+};
 
 const char* ModeName(TFailingFiles::TMode mode)
 {
@@ -67,11 +78,12 @@ TEST(SaveFailures, EveryChangeOfASaveFailsInTurn)
         ProjectFolder = "untouched\\";
 
         for (bool withPrevious : {true, false})
-            for (auto mode : {TFailingFiles::TMode::FailOnly, TFailingFiles::TMode::FailFrom,
-                              TFailingFiles::TMode::StopAt})
+            for (const Injection& injection : Injections)
                 for (int k = 1;; ++k) {
+                    const TFailingFiles::TMode mode = injection.Mode;
                     SCOPED_TRACE(std::string(t.Name) + ", " + ModeName(mode) + ", k = " + std::to_string(k) +
-                                 (withPrevious ? "" : ", no previous file"));
+                                 (withPrevious ? "" : ", no previous file") +
+                                 (injection.Counted & fcRemove ? ", deletions too" : ""));
                     folder.Clean();
                     std::set<std::string> before;
                     if (withPrevious) {
@@ -79,9 +91,8 @@ TEST(SaveFailures, EveryChangeOfASaveFailsInTurn)
                         WriteAll(backup, oldBackup);
                         before = {t.FileName, t.BackupName};
                     }
-                    // Deletions are not failed: they only clear away the temporary files, which
-                    // are then checked to be gone.
-                    TFailingFiles files(mode, k, fcAll & ~fcRemove);
+                    TFailingFiles files(mode, k, injection.Counted);
+                    const bool strict = !(injection.Counted & fcRemove);
                     bool saved = false, stopped = false;
                     message = "not set";
                     {
@@ -116,7 +127,9 @@ TEST(SaveFailures, EveryChangeOfASaveFailsInTurn)
                     if (!saved) {
                         EXPECT_EQ(nowFile, previousFile);
                         EXPECT_EQ(nowBackup, previousBackup);
-                        EXPECT_EQ(Listing(folder.Path), before);
+                        if (strict) {
+                            EXPECT_EQ(Listing(folder.Path), before);
+                        }
                         continue;
                     }
                     // Saved, but the backup could not be made: the previous backup stays, and
@@ -126,9 +139,12 @@ TEST(SaveFailures, EveryChangeOfASaveFailsInTurn)
                     std::set<std::string> names = Listing(folder.Path);
                     for (const std::string& n : before)
                         names.erase(n);
-                    ASSERT_EQ(names.size(), 1u);
-                    EXPECT_EQ(ReadAll(folder + *names.begin()), previousFile);
-                    EXPECT_NE(message.find(*names.begin()), std::string::npos) << message;
+                    const std::string kept = ExtractFileName(path) + ".old";
+                    EXPECT_EQ(ReadAll(folder + kept), previousFile);
+                    EXPECT_NE(message.find(kept), std::string::npos) << message;
+                    if (strict) {
+                        EXPECT_EQ(names, std::set<std::string>{kept});
+                    }
                 }
 
         // The objects saved from are as they were: a save with the system's files writes the

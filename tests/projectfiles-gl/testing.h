@@ -31,6 +31,8 @@ public:
     void TearDown() override { Master.reset(); }
     static inline std::optional<TGLCanvas> Master;
 };
+// Registered once for the whole program, however many test files include this.
+inline ::testing::Environment* const MasterEnvironment = ::testing::AddGlobalTestEnvironment(new MasterContext);
 
 using Bytes = std::vector<uint8_t>;
 
@@ -77,7 +79,7 @@ public:
     explicit ScratchFolder(const std::string& tag)
     {
         static int serial = 0;
-        Path = "scratch-" + tag + "-" + std::to_string(++serial) + "\\";
+        Path = "scratch-" + tag + "-" + std::to_string(_getpid()) + "-" + std::to_string(++serial) + "\\";
         Clean();
         mkdir(Path.c_str());
     }
