@@ -124,12 +124,12 @@ void TfrmEditActions::Setup(uint16_t mapWidth, uint16_t mapHeight, TActionGroupL
     MapHeight = mapHeight;
     Groups = groups;
     cbGroup->Items.Clear();
-    if (!Groups)
-        return;
-    for (int i = 0; i < Groups->Count(); ++i)
+    cbGroup->SetText("");
+    const int count = Groups ? Groups->Count() : 0;
+    for (int i = 0; i < count; ++i)
         cbGroup->Items.Add(Groups->Strings(i));
-    if (Groups->Count() > 0)
-        SelectGroup(0);
+    // Without groups this is the state the dialog was made in: nothing selected or offered.
+    SelectGroup(count > 0 ? 0 : -1);
 }
 
 void TfrmEditActions::Reopen(uint16_t mapWidth, uint16_t mapHeight, TActionGroupList* groups, int group, int action)
