@@ -29,7 +29,8 @@ struct TMapFileSource {
     TMap* Map = nullptr;
 };
 
-// A map file read: every object new and owned.
+// A map file read: every object new and owned. A map file carries no brushes, tile sheet or
+// sprites: the caller keeps its own tile sheet and sprites and empties its brushes.
 struct TMapFileObjects {
     uint8_t TileWidth = 0, TileHeight = 0;
     std::unique_ptr<TAreaList> Areas;     // the file stores no current area: none is current
