@@ -9,6 +9,7 @@
 
 #include "folders.h"
 #include "mapfile.h"
+#include "ogl2d.h"
 #include "projectfile.h"
 
 namespace {
@@ -211,4 +212,26 @@ TEST(OpenFailures, ListsOfAnotherTileSizeAreNotSaved)
     EXPECT_FALSE(SaveProjectFile(folder + "sizes.kdp", p.Source(), message));
     EXPECT_EQ(message, ProjectSaveMessage("There is no map to save!"));
     EXPECT_TRUE(Listing(folder.Path).empty());
+}
+
+// The blocks' images are drawn on a canvas of their own: when no context can be had for it, the
+// read is refused with the OpenGL layer's error and nothing is handed over.
+TEST(OpenFailures, NoContextForTheBlockImages)
+{
+    SavedFiles saved;
+    WriteAll(saved.Folder + "small.kdp", saved.ProjectBytes);
+    WriteAll(saved.Folder + "small.kdm", saved.MapBytes);
+    Held held;
+    std::string projectMessage, mapMessage;
+    FailContextCreation(1);
+    const bool opened = OpenProjectFile(saved.Folder + "small.kdp", held.Project, projectMessage);
+    const bool imported = ImportMapFile(saved.Folder + "small.kdm", {16, 16, true}, held.MapFile, mapMessage);
+    FailContextCreation(0);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(imported);
+    const std::string code = std::to_string(ERROR_INVALID_PIXEL_FORMAT);
+    EXPECT_EQ(projectMessage, ProjectReadMessage(code));
+    EXPECT_EQ(mapMessage, MapFileErrorMessage(code));
+    held.ExpectUntouched();
+    EXPECT_EQ(Listing(saved.Folder.Path), (std::set<std::string>{"small.kdp", "small.kdm"}));
 }
