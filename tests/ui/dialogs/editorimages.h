@@ -20,6 +20,7 @@ namespace editorimages {
 struct RGB3 {
     int R, G, B;
     bool operator==(const RGB3& o) const { return R == o.R && G == o.G && B == o.B; }
+    bool operator!=(const RGB3& o) const { return !(*this == o); }
 };
 inline std::ostream& operator<<(std::ostream& os, const RGB3& c)
 {
@@ -98,14 +99,14 @@ inline void Press(TWinControl* c, int x, int y, bool right = false, WPARAM keys 
     SendMessageA(c->Handle(), right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, keys | (right ? MK_RBUTTON : MK_LBUTTON),
                  MAKELPARAM(WORD(int16_t(x)), WORD(int16_t(y))));
 }
-inline void Release(TWinControl* c, int x, int y, bool right = false, WPARAM keys = 0)
+inline void ReleaseAt(TWinControl* c, int x, int y, bool right = false, WPARAM keys = 0)
 {
     SendMessageA(c->Handle(), right ? WM_RBUTTONUP : WM_LBUTTONUP, keys, MAKELPARAM(WORD(int16_t(x)), WORD(int16_t(y))));
 }
 inline void ClickAt(TWinControl* c, int x, int y, bool right = false)
 {
     Press(c, x, y, right);
-    Release(c, x, y, right);
+    ReleaseAt(c, x, y, right);
 }
 
 // A test form with the master context on a small paint box of its own (as the main window's
