@@ -1,4 +1,5 @@
 #include "mapchunk.h"
+#include "fileio.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,7 +30,7 @@ bool ReadU32Raw(FILE* f, uint32_t& value)
 bool WriteU32Raw(FILE* f, uint32_t value)
 {
     const uint8_t b[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
-    return std::fwrite(b, 1, 4, f) == 4;
+    return WriteToStream(f, b, 4);
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ void WriteLayerChunk(FILE* f, const void* plane, int byteCount)
             throw ETextError("Error writing layer chunk! A packed piece would exceed 65536 bytes.");
         if (!WriteU32Raw(f, uint32_t(packed)))
             throw ETextError("Error writing layer chunk size!");
-        if (std::fwrite(buffer.data(), 1, size_t(packed), f) != size_t(packed))
+        if (!WriteToStream(f, buffer.data(), size_t(packed)))
             throw ETextError("Error writing layer chunk!");
         done += piece;
     }
@@ -86,10 +87,10 @@ void ReadLayerChunk(FILE* f, void* plane, int byteCount)
 
 void TMap::Save(FILE* f) const
 {
-    if (std::fwrite(Name.c_str(), 1, Name.size() + 1, f) != Name.size() + 1)
+    if (!WriteToStream(f, Name.c_str(), Name.size() + 1))
         throw EWriteError("Error writing map name!");
     const uint8_t size[4] = {uint8_t(Width), uint8_t(Width >> 8), uint8_t(Height), uint8_t(Height >> 8)};
-    if (std::fwrite(size, 1, 4, f) != 4)
+    if (!WriteToStream(f, size, 4))
         throw EWriteError("Cannot write map size!");
     const int cells = int(Width) * Height;
     for (const uint16_t* layer : Layers)

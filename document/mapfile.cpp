@@ -1,4 +1,5 @@
 #include "mapfile.h"
+#include "fileio.h"
 
 #include <cstring>
 #include <new>
@@ -82,7 +83,7 @@ void WriteMapFileHeader(FILE* f, uint8_t tileW, uint8_t tileH)
     std::memcpy(header, MapFileMagic, 12);
     header[12] = tileW;
     header[13] = tileH;
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header)
+    if (!WriteToStream(f, header, sizeof header))
         throw EWriteError("Cannot write map file header!");
 }
 

@@ -1,4 +1,5 @@
 #include "projectfile.h"
+#include "fileio.h"
 
 #include <cstring>
 #include <new>
@@ -109,7 +110,7 @@ void WriteProjectHeader(FILE* f, bool keenProject, uint8_t episode, uint8_t tile
     }
     header[8] = tileW;
     header[9] = tileH;
-    if (std::fwrite(header, 1, sizeof header, f) != sizeof header)
+    if (!WriteToStream(f, header, sizeof header))
         throw EWriteError("Cannot write project header!");
 }
 
