@@ -1,4 +1,5 @@
 #include "bitmaplist.h"
+#include "fileio.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -26,7 +27,7 @@ int GridSide(int count)
 bool WriteInt32(FILE* f, int32_t v)
 {
     uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    return fwrite(b, 1, 4, f) == 4;
+    return WriteToStream(f, b, 4);
 }
 
 bool ReadInt32(FILE* f, int32_t& v)
@@ -143,32 +144,30 @@ void TGLBitmapList::Save(FILE* f, uint8_t tileW, uint8_t tileH)
         throw EFCreateError("Cannot save image!");
     }
     free(picture);
-    FILE* png = fopen(temp.c_str(), "rb");
-    if (!png) {
-        remove(temp.c_str());
+    // The picture is closed and removed on every way out, an exception from a write included.
+    struct TTempPicture {
+        FILE* File;
+        std::string Name;
+        ~TTempPicture()
+        {
+            if (File)
+                fclose(File);
+            remove(Name.c_str());
+        }
+    } png{fopen(temp.c_str(), "rb"), temp};
+    if (!png.File)
         throw EFCreateError("Cannot re-read image!");
-    }
-    fseek(png, 0, SEEK_END);
-    const long size = ftell(png);
-    fseek(png, 0, SEEK_SET);
-    if (size <= 0 || !WriteInt32(f, int32_t(size))) {
-        fclose(png);
-        remove(temp.c_str());
+    fseek(png.File, 0, SEEK_END);
+    const long size = ftell(png.File);
+    fseek(png.File, 0, SEEK_SET);
+    if (size <= 0 || !WriteInt32(f, int32_t(size)))
         throw EFCreateError("Cannot re-read image!");
-    }
     // A short write here would leave a damaged chunk behind a successful save: it is checked.
     char block[1024];
     size_t got;
-    bool written = true;
-    while ((got = fread(block, 1, sizeof block, png)) > 0)
-        if (fwrite(block, 1, got, f) != got) {
-            written = false;
-            break;
-        }
-    fclose(png);
-    remove(temp.c_str());
-    if (!written)
-        throw EWriteError("Cannot write image!");
+    while ((got = fread(block, 1, sizeof block, png.File)) > 0)
+        if (!WriteToStream(f, block, got))
+            throw EWriteError("Cannot write image!");
 }
 
 void TGLBitmapList::Load(FILE* f, uint8_t tileW, uint8_t tileH)
@@ -201,7 +200,7 @@ void TGLBitmapList::Load(FILE* f, uint8_t tileW, uint8_t tileH)
             remove(temp.c_str());
             throw EReadError("Cannot read image file!");
         }
-        if (fwrite(buffer.data(), 1, got, out) < got) {
+        if (!WriteToStream(out, buffer.data(), got)) {
             fclose(out);
             remove(temp.c_str());
             throw EReadError("Cannot write image file!");
@@ -315,7 +314,7 @@ void TGLBitmapStringList::Save(FILE* f, uint8_t tileW, uint8_t tileH)
     TGLBitmapList::Save(f, tileW, tileH);
     for (int i = 0; i < Count(); ++i) {
         const std::string name = GetName(i);
-        if (fwrite(name.c_str(), 1, name.size() + 1, f) != name.size() + 1)
+        if (!WriteToStream(f, name.c_str(), name.size() + 1))
             throw EWriteError("Cannot write sprite names!");
     }
 }

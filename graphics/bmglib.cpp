@@ -1,5 +1,6 @@
 // The image-file layer over stb, and a small reader of PCX files (which stb does not read).
 #include "bmglib.h"
+#include "fileio.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,7 +149,7 @@ struct WriteTarget {
 void WriteToFile(void* context, void* data, int size)
 {
     auto* t = static_cast<WriteTarget*>(context);
-    if (t->ok && fwrite(data, 1, size_t(size), t->f) != size_t(size))
+    if (t->ok && !WriteToStream(t->f, data, size_t(size)))
         t->ok = false;
 }
 
