@@ -116,7 +116,7 @@ TEST_F(TileSelector, OnlyOkWithATileSelectedReturnsIt)
           [](TfrmTileSelector* f) {
               const POINT p = CellOf(f, 4, 16);
               SendMessageA(f->xbTiles->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-              Release(f->xbTiles, p.x, p.y);
+              ReleaseAt(f->xbTiles, p.x, p.y);
           },
           cancel},
          0},
