@@ -193,9 +193,10 @@ void TfrmMain::BuildLayout()
     cbBrushCat->SetAlign(alTop);
     cbBrushCat->Items.Add(AllBrushesName);
     cbBrushCat->SetItemIndex(0);
-    pBrushCat = Make<TPanel>(this, pBrushes, "pBrushCat", 0, 196, 87, 120);
+    // The category panel sits right of the palette; showing it widens the brush panel.
+    pBrushCat = Make<TPanel>(this, pBrushes, "pBrushCat", 87, 21, 87, 295);
     pBrushCat->SetBevelOuter(bvNone);
-    pBrushCat->SetAlign(alBottom);
+    pBrushCat->SetAlign(alRight);
     pBrushCat->SetVisible(false);
     lbBrushCat = Make<TListBox>(this, pBrushCat, "lbBrushCat", 0, 0, 87, 100);
     lbBrushCat->SetAlign(alTop);

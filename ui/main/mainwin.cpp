@@ -114,6 +114,11 @@ void TfrmMain::BindHandlers()
         };
     miShowMapcursor->OnClick = [this](TObject* s) { miShowMapcursorClick(s); };
 
+    // Brushes, selection commands, editor dialogs.
+    BindEditorCommands();
+    BindSelectionCommands();
+    BindBrushCommands();
+
     // The views draw on their paint boxes' paint messages and follow their sizes. Events that
     // come while a view does not exist (before FormCreate, after FormDestroy) are ignored.
     struct PaletteBox {

@@ -147,6 +147,46 @@ public:
     void RefreshSelectionItems();
     void RefreshAreaItem();
 
+    // --- Brushes, selection commands, editor dialogs (brushcmds) -------------------------------
+    // Editors and resize (editors.cpp). The resize refreshes the map view and status bar; a
+    // changed size starts a fresh undo history and marks the project modified.
+    void BindEditorCommands();
+    void miResizeMapClick(TObject* sender);
+    void miBlockEditorClick(TObject* sender);
+    void miSpriteEditorClick(TObject* sender);
+    void About2Click(TObject* sender);
+    // Info values (x * 256 + y) of an episode project moved by the resize's offsets.
+    void ShiftInfoValues(int dx, int dy);
+    void StartFreshUndoHistory();
+    // Selection (selection.cpp).
+    void BindSelectionCommands();
+    TRect GetSelection() const;
+    void miDeleteSelClick(TObject* sender);
+    void DeleteSelection();
+    void SelectionToBrush(bool merged);
+    // Brush palette and categories (brushes.cpp).
+    void BindBrushCommands();
+    // The brush palette gets the filtered count (its draw handler kept, or the preview drawer).
+    void RefreshBrushPalette();
+    void BrushPreviewDrawItem(TGLRender* render, int item, int x, int y, int width, int height);
+    // After brushes were deleted: the drawing state's brush is `before` where it now stands,
+    // or none (with no pattern) when it is gone.
+    void KeepCurrentBrushLive(const TBrushItem* before);
+    // The brush at palette position min(position, count), or tile 1 when the filter is empty.
+    void SelectBrushOrTile(int position);
+    void pmiDeleteBrushClick(TObject* sender);
+    void pmiBrushCatClick(TObject* sender);
+    void sbCatMoveClick(TObject* sender);
+    void sbCatRenameClick(TObject* sender);
+    void sbCatDeleteClick(TObject* sender);
+    // sbCatUp (-1) and sbCatDown (+1).
+    void MoveCategory(int step);
+    // Floating and docking: the palette's view made again on xbBrushes in its new context,
+    // previews with it, selection and enabled state kept.
+    void RemakeBrushView();
+    void pmiFloatBrushClick(TObject* sender);
+    void pmiDockBrushClick(TObject* sender);
+
     // --- Components (the form) ---------------------------------------------------------------
     TPanel* pToolbar;
     TPanel* pDrawTools;

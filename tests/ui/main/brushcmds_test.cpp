@@ -1,0 +1,413 @@
+// The main window's editor, selection and brush palette commands: the resize, sprite editor
+// and about dialogs answered through modal steps and the window following them; the selection
+// cleared in one undo step or made into "clipboard" brushes; brushes and categories deleted
+// without leaving the drawing state on a freed brush; the brush panel floated and docked with
+// its previews made again in the palette's new context.
+#include "mainfixture.h"
+
+#include "about.h"
+#include "blocks.h"
+#include "docking.h"
+#include "drawmodes.h"
+#include "mapresize.h"
+#include "spriteeditor.h"
+#include "undolist.h"
+
+namespace {
+
+void PressButton(TWinControl* c)
+{
+    PostMessageA(c->Handle(), BM_CLICK, 0, 0);
+}
+
+// A brush of w x h tiles t, t + 1, ... (wrapping inside the project's tile count of 4).
+void AddBrush(TfrmMain* f, const char* category, uint8_t w, uint8_t h, uint16_t t)
+{
+    auto* tiles = new uint16_t[size_t(w) * h];
+    for (int i = 0; i < w * h; ++i)
+        tiles[i] = uint16_t(1 + (t - 1 + i) % 4);
+    TBrushItem b{w, h, tiles, 0, 0};
+    f->Brushes->AddBrush(category, w, h, tiles, f->MakeBrushPreview(b));
+}
+
+std::vector<uint8_t> PreviewPixels(TfrmMain* f, int brush)
+{
+    TGLBitmap* p = f->Brushes->GetPreview(brush);
+    if (!p)
+        return {};
+    std::vector<uint8_t> px(size_t(p->ByteSize()));
+    p->GetPixels(px.data());
+    return px;
+}
+
+}  // namespace
+
+class BrushCmdsTest : public MainWindowTest {
+protected:
+    // A project whose tiles differ in colour (tile i is grey 40 * i), so that previews show
+    // which tiles a brush holds.
+    TfrmMain* StartWithProject(bool keen = false)
+    {
+        TfrmMain* f = Start();
+        if (!f)
+            return nullptr;
+        GiveProject(keen, 16, 0);
+        for (int i = 1; i <= 4; ++i) {
+            std::vector<uint8_t> px(16 * 16 * 4, uint8_t(40 * i));
+            f->Tiles->TList::Add(new TTileInfo{0, 255});
+            f->Tiles->Images->Add(new TGLBitmap(16, 16, px.data(), true, true));
+        }
+        f->TileRender->SetBitmapList(f->Tiles->Images, 16, 16);
+        f->SelectTile(1);
+        f->RefreshAll();
+        return f;
+    }
+    void GiveBrushes(TfrmMain* f)
+    {
+        AddBrush(f, AllBrushesName, 2, 2, 1);
+        AddBrush(f, "trees", 3, 1, 2);
+        AddBrush(f, "trees", 1, 2, 3);
+        AddBrush(f, "rocks", 2, 1, 4);
+        for (int c = 1; c < f->Brushes->Categories->Count(); ++c) {
+            f->cbBrushCat->Items.Add(f->Brushes->GetCategoryName(c));
+            f->lbBrushCat->Items.Add(f->Brushes->GetCategoryName(c));
+        }
+        f->RefreshBrushPalette();
+        f->RefreshAll();
+    }
+};
+
+using MainEditors = BrushCmdsTest;
+using MainSelection = BrushCmdsTest;
+using MainBrushes = BrushCmdsTest;
+
+TEST_F(MainEditors, ResizeShiftsInfoValuesAndStartsAFreshHistory)
+{
+    TfrmMain* f = StartWithProject(true);
+    ASSERT_NE(f, nullptr);
+    // 20 columns to 16 keeping the right edge: dx = 4.
+    f->Map->SetItem(10, 2, 0x0A05);
+    f->Map->SetItem(11, 3, 0x0305);
+    f->Map->SetItem(12, 4, 0x0003);
+    UndoList->StartRecording(ukTileChange, 3);
+    f->Map->SetTile(0, 1, 1, 2);
+    UndoList->EndRecording();
+    f->SetModified(false);
+
+    // Cancel first: nothing changes.
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmMapResize*>(form);
+        d->edW->SetText("16");
+        PressButton(d->BitBtn2);
+    }});
+    f->miResizeMap->Click();
+    EXPECT_EQ(f->Map->Width, 20);
+    EXPECT_EQ(UndoList->StepCount, 1);
+    EXPECT_FALSE(f->ProjectInfo.Modified);
+
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmMapResize*>(form);
+        EXPECT_EQ(d->edW->Text(), "20");
+        d->edW->SetText("16");
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));   // top right stays
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PressButton(d->btnOk);
+    }});
+    f->miResizeMap->Click();
+    EXPECT_EQ(ModalStepsLeft(), 0u);
+    ASSERT_EQ(f->Map->Width, 16);
+    EXPECT_EQ(f->Map->Height, 15);
+    EXPECT_EQ(f->Map->GetItem(6, 2), 0x0605);
+    EXPECT_EQ(f->Map->GetItem(7, 3), 0x0305) << "a shifted cell outside 0..255 stays";
+    EXPECT_EQ(f->Map->GetItem(8, 4), 0x0003) << "a value whose x falls below 0 stays";
+    EXPECT_EQ(UndoList->StepCount, 0);
+    EXPECT_FALSE(f->miUndo->Enabled());
+    EXPECT_TRUE(f->ProjectInfo.Modified);
+    EXPECT_EQ(f->MapRender->MapCursor.X, 8);
+    EXPECT_EQ(f->MapRender->MapCursor.Y, 7);
+}
+
+TEST_F(MainEditors, ResizeOfAnOwnGameMapLeavesItems)
+{
+    TfrmMain* f = StartWithProject(false);
+    ASSERT_NE(f, nullptr);
+    f->Map->SetItem(10, 2, 0x0A05);
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmMapResize*>(form);
+        d->edW->SetText("16");
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        PressButton(d->btnOk);
+    }});
+    f->miResizeMap->Click();
+    ASSERT_EQ(f->Map->Width, 16);
+    EXPECT_EQ(f->Map->GetItem(6, 2), 0x0A05);
+}
+
+TEST_F(MainEditors, AboutAndSpriteEditorOpenAndTheWindowFollows)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    std::string version;
+    QueueModalSteps({[&](TForm* form) {
+        auto* about = dynamic_cast<TfrmAbout*>(form);
+        ASSERT_NE(about, nullptr);
+        version = about->lbVer->Caption();
+        PressButton(about->BitBtn1);
+    }});
+    f->About2->Click();
+    EXPECT_EQ(version, "0.99 b");
+
+    // The sprite editor works on a copy: OK puts a new sprite into the project's list, and the
+    // sprite palette and mode button follow.
+    EXPECT_FALSE(f->sbSpriteMode->Enabled());
+    QueueModalSteps({[&](TForm* form) {
+        auto* d = dynamic_cast<TfrmSpriteEditor*>(form);
+        ASSERT_NE(d, nullptr);
+        std::vector<uint8_t> px(16 * 16 * 4, 90);
+        d->SpriteCopy->AddNamed(new TGLBitmap(16, 16, px.data(), true, true), "ball");
+        PressButton(d->BitBtn1);
+    }});
+    f->miSpriteEditor->Click();
+    ASSERT_EQ(f->Sprites->Count(), 1);
+    EXPECT_EQ(f->SpriteRender->Count, 1);
+    EXPECT_TRUE(f->sbSpriteMode->Enabled());
+}
+
+TEST_F(MainSelection, DeleteClearsTheSelectionInOneStep)
+{
+    struct Case {
+        const char* Name;
+        uint8_t Mode;
+        uint8_t Tool;
+        bool Cleared;
+    };
+    const Case cases[] = {
+        {"tile mode, select tool", dmTile, 10, true},
+        {"block mode, select tool", dmBlock, 10, true},
+        {"draw tool", dmTile, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        f->Blocks->Add(NewBlock(16, 16));
+        f->RefreshAll();
+        f->SetLayer(1);
+        for (uint16_t y = 0; y < 4; ++y)
+            for (uint16_t x = 0; x < 5; ++x) {
+                f->Map->SetTile(1, x, y, 3);
+                f->Map->SetBlock(x, y, 1);
+            }
+        f->SetDrawMode(c.Mode);
+        f->ToolState = c.Tool;
+        f->MapRender->SetShowSelection(true);
+        f->MapRender->SetSelection(TRect{1, 1, 4, 3});
+        f->SetModified(false);
+        f->miDeleteSel->Click();
+        int cleared = 0;
+        for (uint16_t y = 0; y < 4; ++y)
+            for (uint16_t x = 0; x < 5; ++x)
+                cleared += (c.Mode == dmBlock ? f->Map->GetBlock(x, y) : f->Map->GetTile(1, x, y)) == 0;
+        EXPECT_EQ(cleared, c.Cleared ? 6 : 0);
+        EXPECT_EQ(f->Map->GetTile(1, 0, 0), 3);
+        EXPECT_EQ(UndoList->StepCount, c.Cleared ? 1 : 0);
+        EXPECT_EQ(f->ProjectInfo.Modified, c.Cleared);
+        if (c.Cleared) {
+            EXPECT_TRUE(f->miUndo->Enabled());
+            // One record per cell, each with the old value that undo writes back.
+            const TUndoStep* step = UndoList->Current();
+            ASSERT_NE(step, nullptr);
+            EXPECT_EQ(step->Count, 6u);
+            EXPECT_EQ(step->ToolState, 10);
+            const auto* r = step->RecordsAs<TUndoTileRecord>();
+            for (uint32_t i = 0; i < step->Count; ++i)
+                EXPECT_EQ(r[i].OldValue, c.Mode == dmBlock ? 1 : 3);
+        }
+        FreeEditorForms();
+    }
+}
+
+TEST_F(MainSelection, SelectionToBrushMakesClipboardBrushes)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->SelectBrush(2);
+    const uint16_t* pattern = f->DrawState->Pattern;
+    // Layer 0: 1 1, layer 1: 0 2, layer 2: 0 0 / 4 0 across two rows.
+    f->Map->SetTile(0, 2, 2, 1);
+    f->Map->SetTile(0, 3, 2, 1);
+    f->Map->SetTile(1, 3, 2, 2);
+    f->Map->SetTile(2, 2, 3, 4);
+    f->SetLayer(0);
+    f->MapRender->SetShowSelection(true);
+    f->MapRender->SetSelection(TRect{2, 2, 4, 4});
+    const int before = f->Brushes->Count();
+
+    f->miSelToBrush->Click();
+    ASSERT_EQ(f->Brushes->Count(), before + 1);
+    EXPECT_EQ(f->cbBrushCat->Items.IndexOf("clipboard"), 3);
+    EXPECT_EQ(f->lbBrushCat->Items.IndexOf("clipboard"), 3);
+    EXPECT_EQ(f->Brushes->Filter, 0) << "the first brush leaves the filter";
+    TBrushItem* b = f->Brushes->GetBrush(before + 1);
+    ASSERT_EQ(b->Width, 2);
+    ASSERT_EQ(b->Height, 2);
+    EXPECT_EQ(std::vector<uint16_t>(b->Tiles, b->Tiles + 4), (std::vector<uint16_t>{1, 1, 0, 0}));
+    EXPECT_NE(f->Brushes->GetPreview(before + 1), nullptr);
+
+    f->miSelToMulti->Click();
+    ASSERT_EQ(f->Brushes->Count(), before + 2);
+    EXPECT_EQ(f->cbBrushCat->Items.Count(), 4) << "the category is added once";
+    EXPECT_EQ(f->Brushes->Filter, 3);
+    EXPECT_EQ(f->cbBrushCat->ItemIndex(), 3);
+    EXPECT_EQ(f->BrushRender->Count, 2);
+    b = f->Brushes->GetBrush(before + 2);
+    EXPECT_EQ(std::vector<uint16_t>(b->Tiles, b->Tiles + 4), (std::vector<uint16_t>{1, 2, 4, 0}));
+    EXPECT_EQ(f->DrawState->Brush, 2) << "the current brush does not change";
+    EXPECT_EQ(f->DrawState->Pattern, pattern);
+}
+
+TEST_F(MainBrushes, DeletingLeavesTheDrawingStateOnALiveBrush)
+{
+    struct Case {
+        const char* Name;
+        int Filter;     // the palette's category
+        int Current;    // brush number before
+        int Deleted;    // palette position
+        int CurrentAfter;
+    };
+    // The palette selects the brush now at the deleted one's position; a filter left empty
+    // selects tile 1, and the drawing state then holds no brush at all.
+    const Case cases[] = {
+        {"an earlier brush", 0, 3, 1, 1},
+        {"the current brush", 0, 2, 2, 2},
+        {"the last brush, current", 0, 4, 4, 3},
+        {"the only brush of its category", 2, 4, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        GiveBrushes(f);
+        f->SelectBrush(uint16_t(c.Current));
+        f->cbBrushCat->SetItemIndex(c.Filter);
+        f->Brushes->SetFilter(c.Filter);
+        f->RefreshBrushPalette();
+        f->BrushRender->Select(uint16_t(c.Deleted));
+        f->pmiDeleteBrush->Click();
+        ASSERT_EQ(f->Brushes->Count(), 3);
+        EXPECT_EQ(f->DrawState->Brush, c.CurrentAfter);
+        if (c.CurrentAfter == 0) {
+            EXPECT_EQ(f->DrawState->Pattern, nullptr);
+            EXPECT_EQ(f->DrawState->Mode, dmTile);
+        } else {
+            ASSERT_NE(f->Brushes->GetBrush(c.CurrentAfter), nullptr);
+            EXPECT_EQ(f->DrawState->Pattern, f->Brushes->GetBrush(c.CurrentAfter)->Tiles);
+        }
+        FreeEditorForms();
+    }
+}
+
+TEST_F(MainBrushes, CategoryCommands)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);   // categories: all brushes, trees (2 brushes), rocks (1)
+    f->pmiBrushCat->Click();
+    EXPECT_TRUE(f->pBrushCat->Visible());
+    EXPECT_EQ(f->pBrushes->Width(), f->xbBrushes->Width() + f->pBrushCat->Width());
+
+    // Rename: a used name is refused, a long one cut to 15 characters.
+    f->lbBrushCat->SetItemIndex(1);
+    Dialogs.Dialogs.QueueInputAnswer(true, "Rocks");
+    Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+    f->sbCatRename->Click();
+    EXPECT_EQ(f->Brushes->GetCategoryName(1), "trees");
+    Dialogs.Dialogs.QueueInputAnswer(true, "a very long category name");
+    f->sbCatRename->Click();
+    EXPECT_EQ(f->Brushes->GetCategoryName(1), "a very long cat");
+    EXPECT_EQ(f->cbBrushCat->Items.Strings(1), "a very long cat");
+    ASSERT_GE(Dialogs.Dialogs.Asked.size(), 2u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "Please choose a name that is not used!");
+
+    // Move category 2 up while the combo shows it: the combo follows.
+    f->cbBrushCat->SetItemIndex(2);
+    f->Brushes->SetFilter(2);
+    f->lbBrushCat->SetItemIndex(2);
+    f->sbCatUp->Click();
+    EXPECT_EQ(f->Brushes->GetCategoryName(1), "rocks");
+    EXPECT_EQ(f->lbBrushCat->ItemIndex(), 1);
+    EXPECT_EQ(f->cbBrushCat->ItemIndex(), 1);
+    EXPECT_EQ(f->Brushes->Filter, 1);
+
+    // Delete "a very long cat" (now 2) with its brushes while brush 2 of it is current: the
+    // drawing state is left on no freed brush.
+    f->cbBrushCat->SetItemIndex(0);
+    f->Brushes->SetFilter(0);
+    f->SelectBrush(2);
+    ASSERT_EQ(f->Brushes->GetBrush(2)->Category, 2);
+    f->lbBrushCat->SetItemIndex(2);
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    f->sbCatDelete->Click();
+    EXPECT_EQ(f->Brushes->Count(), 2);
+    EXPECT_EQ(f->lbBrushCat->Items.Count(), 2);
+    EXPECT_EQ(f->cbBrushCat->Items.Count(), 2);
+    const TBrushItem* current = f->Brushes->GetBrush(f->DrawState->Brush);
+    EXPECT_TRUE(current ? f->DrawState->Pattern == current->Tiles || !IsBrushMode(f->DrawState->Mode)
+                        : f->DrawState->Pattern == nullptr);
+}
+
+TEST_F(MainBrushes, FloatingAndDockingKeepPreviewsAndSelection)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->SelectBrush(3);
+    std::vector<std::vector<uint8_t>> before;
+    for (int i = 1; i <= 4; ++i) {
+        before.push_back(PreviewPixels(f, i));
+        ASSERT_FALSE(before.back().empty());
+    }
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(PreviewPixels(f, i), before[size_t(i - 1)]) << "brush " << i;
+        EXPECT_EQ(f->BrushRender->SelStart(), 3);
+        EXPECT_TRUE(f->BrushRender->Enabled);
+        EXPECT_EQ(f->BrushRender->Count, 4);
+    };
+
+    f->pmiFloatBrush->Click();
+    Application->ProcessMessages();
+    ASSERT_TRUE(Floating(f->pBrushes));
+    EXPECT_EQ(HostDockForm(f->pBrushes)->Caption(), "Brushes");
+    EXPECT_TRUE(f->pmiDockBrush->Visible());
+    EXPECT_FALSE(f->pmiFloatBrush->Visible());
+    check("floating");
+
+    f->pmiDockBrush->Click();
+    Application->ProcessMessages();
+    EXPECT_FALSE(Floating(f->pBrushes));
+    EXPECT_EQ(f->pBrushes->Parent(), f);
+    check("docked");
+
+    // Closing the floating window docks the panel back, with a view of its own again.
+    f->pmiFloatBrush->Click();
+    Application->ProcessMessages();
+    ASSERT_TRUE(Floating(f->pBrushes));
+    SendMessageA(HostDockForm(f->pBrushes)->Handle(), WM_CLOSE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Floating(f->pBrushes));
+    EXPECT_TRUE(f->pmiFloatBrush->Visible());
+    check("closed");
+
+    // The filtered count is used.
+    f->cbBrushCat->SetItemIndex(1);
+    f->Brushes->SetFilter(1);
+    f->pmiFloatBrush->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(f->BrushRender->Count, 2);
+    f->pmiDockBrush->Click();
+    Application->ProcessMessages();
+}

@@ -1,0 +1,147 @@
+// The main window's commands that open the editor dialogs (blocks, sprites), the map resize
+// dialog and the about box. Each makes its dialog, hands it what it edits, shows it modally and
+// then brings the palettes and buttons in line with what the dialog changed.
+//
+// A resize that changes the map's size starts a fresh undo history (the old steps name cells
+// that moved), marks the project modified and puts the map cursor on the new centre. In a
+// project for one of the game's episodes the info values (cells packed as x * 256 + y) are
+// shifted with the content and stored again in the form the game-map import gives them, so that
+// a shifted value shows and exports as before.
+#include "mainwin.h"
+
+#include "about.h"
+#include "blockeditor.h"
+#include "bitmaplist.h"
+#include "blocklist.h"
+#include "levelmapping.h"
+#include "mapobject.h"
+#include "mapresize.h"
+#include "spriteeditor.h"
+#include "tiles.h"
+#include "undolist.h"
+
+void TfrmMain::BindEditorCommands()
+{
+    miResizeMap->OnClick = [this](TObject* s) { miResizeMapClick(s); };
+    miBlockEditor->OnClick = [this](TObject* s) { miBlockEditorClick(s); };
+    miSpriteEditor->OnClick = [this](TObject* s) { miSpriteEditorClick(s); };
+    About2->OnClick = [this](TObject* s) { About2Click(s); };
+}
+
+void TfrmMain::ShiftInfoValues(int dx, int dy)
+{
+    if (!Map || !KeenProject || (dx == 0 && dy == 0))
+        return;
+    const int sprites = SpriteCount();
+    for (uint16_t y = 0; y < Map->Height; ++y)
+        for (uint16_t x = 0; x < Map->Width; ++x) {
+            const uint16_t v = Map->GetItem(x, y);
+            if (v <= sprites)
+                continue;
+            const int cx = (v >> 8) - dx, cy = (v & 0xFF) - dy;
+            if (cx < 0 || cx > 255 || cy < 0 || cy > 255)
+                continue;
+            Map->SetItem(x, y, ImportInfo(uint16_t(cx * 256 + cy), sprites));
+        }
+}
+
+void TfrmMain::StartFreshUndoHistory()
+{
+    delete UndoList;
+    UndoList = new TUndoList;
+    UpdateUndoMenu();
+}
+
+void TfrmMain::miResizeMapClick(TObject*)
+{
+    if (!Map || !MapRender || SubEditMode != 0)
+        return;
+    auto* dialog = new TfrmMapResize(this);
+    frmMapResize = dialog;
+    try {
+        dialog->SetSize(Map->Width, Map->Height);
+        if (dialog->ShowModal() == mrOk) {
+            const int w = dialog->GetNewWidth(), h = dialog->GetNewHeight();
+            const bool changes = w != Map->Width || h != Map->Height;
+            int dx = 0, dy = 0;
+            MapRender->ResizeMap(w, h, &dx, &dy, dialog->ResizeAnchor);
+            ShiftInfoValues(dx, dy);
+            if (changes) {
+                StartFreshUndoHistory();
+                SetModified(true);
+                MapRender->MapCursor = TPoint{Map->Width / 2, Map->Height / 2};
+            }
+            MapRender->Paint();
+            UpdateStatusBar();
+        }
+    } catch (...) {
+        frmMapResize = nullptr;
+        delete dialog;
+        throw;
+    }
+    frmMapResize = nullptr;
+    delete dialog;
+}
+
+void TfrmMain::miBlockEditorClick(TObject*)
+{
+    if (!Blocks || !Tiles)
+        return;
+    // The form frees itself when it closes.
+    auto* dialog = new TfrmBlockEditor(this);
+    dialog->Open(Blocks, Tiles);
+    dialog->ShowModal();
+    if (BlockRender) {
+        // The palette pane's draw handler when it has bound one; the block image otherwise.
+        TTileDrawItemEvent draw = BlockRender->OnDrawItem;
+        if (!draw)
+            draw = [this](TGLRender* r, int item, int x, int y, int, int) {
+                if (Blocks && Blocks->Get(item))
+                    Blocks->Draw(r, item, x, y, false);
+            };
+        BlockRender->SetItemCallback(BlockCount(), TileWidth, TileHeight, draw);
+    }
+    if (DrawState && DrawState->Block > BlockCount())
+        DrawState->Block = 0;
+    RefreshModeButtons();
+    sbTileMode->SetDown(true);
+    sbTileModeClick(sbTileMode);
+    if (MapRender)
+        MapRender->Paint();
+}
+
+void TfrmMain::miSpriteEditorClick(TObject*)
+{
+    if (!Sprites)
+        return;
+    auto* dialog = new TfrmSpriteEditor(this);
+    frmSpriteEditor = dialog;
+    try {
+        dialog->Setup(Sprites, TileWidth, TileHeight);
+        dialog->ShowModal();
+    } catch (...) {
+        frmSpriteEditor = nullptr;
+        delete dialog;
+        throw;
+    }
+    frmSpriteEditor = nullptr;
+    delete dialog;
+    if (SpriteRender)
+        SpriteRender->SetBitmapList(Sprites, TileWidth, TileHeight);
+    RefreshModeButtons();
+    if (MapRender)
+        MapRender->Paint();
+}
+
+void TfrmMain::About2Click(TObject*)
+{
+    auto* about = new TfrmAbout(this);
+    about->lbVer->SetCaption("0.99 b");
+    try {
+        about->ShowModal();
+    } catch (...) {
+        delete about;
+        throw;
+    }
+    delete about;
+}

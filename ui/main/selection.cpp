@@ -1,0 +1,78 @@
+// The Selection menu's commands on the map view's selected rectangle: its tiles (or blocks, in
+// block mode) cleared in one undo step, or the rectangle made into a brush of the category
+// "clipboard", from the current layer or merged from the three tile layers (the topmost
+// non-zero tile of each cell).
+#include "mainwin.h"
+
+#include "brushlist.h"
+#include "drawmodes.h"
+#include "mapobject.h"
+#include "undolist.h"
+
+namespace {
+
+const char* const ClipboardCategory = "clipboard";
+
+}  // namespace
+
+void TfrmMain::BindSelectionCommands()
+{
+    miDeleteSel->OnClick = [this](TObject* s) { miDeleteSelClick(s); };
+    bmiDeleteSel->OnClick = [this](TObject* s) { miDeleteSelClick(s); };
+    miSelToBrush->OnClick = [this](TObject*) { SelectionToBrush(false); };
+    miSelToMulti->OnClick = [this](TObject*) { SelectionToBrush(true); };
+}
+
+TRect TfrmMain::GetSelection() const
+{
+    return MapRender ? MapRender->Selection : TRect{-1, -1, -1, -1};
+}
+
+void TfrmMain::miDeleteSelClick(TObject*)
+{
+    DeleteSelection();
+}
+
+void TfrmMain::DeleteSelection()
+{
+    if (ToolState != 10 || LeftHeld || RightHeld || MiddleHeld || !Map || !UndoList || !MapRender ||
+        !MapRender->HasSelection())
+        return;
+    const TRect s = GetSelection();
+    UndoList->StartRecording(ukTileChange, ToolState);
+    const bool blocks = DrawState && DrawState->Mode == dmBlock;
+    for (int y = s.Top; y < s.Bottom; ++y)
+        for (int x = s.Left; x < s.Right; ++x) {
+            if (blocks)
+                Map->SetBlock(uint16_t(x), uint16_t(y), 0);
+            else
+                Map->SetTile(CurrentLayer, uint16_t(x), uint16_t(y), 0);
+        }
+    if (UndoList->EndRecording() && SubEditMode != 1)
+        SetModified(true);
+    UpdateUndoMenu();
+    MapRender->Paint();
+}
+
+void TfrmMain::SelectionToBrush(bool merged)
+{
+    if (!Map || !Brushes || !MapRender || !MapRender->HasSelection())
+        return;
+    if (cbBrushCat->Items.IndexOf(ClipboardCategory) < 0) {
+        cbBrushCat->Items.Add(ClipboardCategory);
+        lbBrushCat->Items.Add(ClipboardCategory);
+    }
+    // The brush list knows the category only once its first brush is in it: the first time the
+    // filter stays as it was.
+    Brushes->SetFilter(cbBrushCat->Items.IndexOf(ClipboardCategory));
+    cbBrushCat->SetItemIndex(Brushes->Filter);
+    const TRect s = GetSelection();
+    TBrushItem brush{};
+    MakeBrushFromMap(brush, merged ? -1 : int16_t(CurrentLayer), uint16_t(s.Left), uint16_t(s.Top),
+                     uint16_t(s.Right), uint16_t(s.Bottom));
+    TGLBitmap* preview = MakeBrushPreview(brush);
+    Brushes->AddBrush(ClipboardCategory, brush.Width, brush.Height, brush.Tiles, preview);
+    RefreshBrushPalette();
+    RefreshModeButtons();
+    RefreshCategoryButtons();
+}
