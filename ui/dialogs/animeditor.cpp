@@ -46,7 +46,9 @@ int DelayValue(const std::string& text)
     return std::min(MaxDelay, std::stoi(text.substr(first)));
 }
 
-// A 16 x 16 glyph on the fuchsia the buttons leave transparent, drawn in black by draw.
+// A 16 x 16 glyph drawn in black by draw on white, which the buttons leave transparent (the
+// bottom-left pixel's colour) and which the system's disabled look (DSS_DISABLED) takes as
+// the background too, so a disabled button shows the shape greyed rather than a grey square.
 template <class Draw>
 HBITMAP Glyph(Draw draw)
 {
@@ -57,7 +59,7 @@ HBITMAP Glyph(Draw draw)
     ReleaseDC(nullptr, screen);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(RGB(255, 0, 255));
+    HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dc, &all, back);
     DeleteObject(back);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
@@ -284,6 +286,9 @@ TfrmAnim::TfrmAnim(TComponent* owner) : TForm(owner)
     BlocksView->RightClickDeselects = 1;
     FramesView = new TTileRender(xbFrames, true);
     FramesView->SetMultiSelect(true);
+    // The vertical strips scroll down only: no horizontal bar.
+    TilesView->SetVertical(true);
+    FramesView->SetVertical(true);
     for (TTileRender* v : {TilesView, BlocksView, FramesView})
         v->SetEnabled(false);
     TilePreview = new TGLRender(xbTile, true);

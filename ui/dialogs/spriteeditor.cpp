@@ -20,7 +20,9 @@ const char* const ImageFileFilter =
 // Halves toward minus infinity: a sprite wider than the pane starts left of it.
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
 
-// A 16 x 16 glyph on the fuchsia the buttons leave transparent, drawn in black by draw.
+// A 16 x 16 glyph drawn in black by draw on white, which the buttons leave transparent (the
+// bottom-left pixel's colour) and which the system's disabled look (DSS_DISABLED) takes as
+// the background too, so a disabled button shows the shape greyed rather than a grey square.
 template <class Draw>
 HBITMAP Glyph(Draw draw)
 {
@@ -31,7 +33,7 @@ HBITMAP Glyph(Draw draw)
     ReleaseDC(nullptr, screen);
     HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
     RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(RGB(255, 0, 255));
+    HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
     FillRect(dc, &all, back);
     DeleteObject(back);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
