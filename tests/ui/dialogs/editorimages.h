@@ -70,8 +70,8 @@ struct Frame {
         return RGB3{p[0], p[1], p[2]};
     }
 };
-// What was drawn on the surface last, before or after it was presented (the off-screen path
-// keeps its framebuffer; the window path is read before the swap by drawing again).
+// What was drawn on the surface last; read it before the frame is presented (a view's
+// DrawFrame), as a swap leaves the back buffer undefined.
 inline Frame ReadBack(TGLRender& r)
 {
     Frame f;
