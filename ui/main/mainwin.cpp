@@ -118,6 +118,7 @@ void TfrmMain::BindHandlers()
     BindEditorCommands();
     BindSelectionCommands();
     BindBrushCommands();
+    BindBrushEditCommands();
 
     // The views draw on their paint boxes' paint messages and follow their sizes. Events that
     // come while a view does not exist (before FormCreate, after FormDestroy) are ignored.

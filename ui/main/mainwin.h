@@ -186,6 +186,27 @@ public:
     void RemakeBrushView();
     void pmiFloatBrushClick(TObject* sender);
     void pmiDockBrushClick(TObject* sender);
+    // Brush editing and the sub-edit swap (brushesedit.cpp).
+    void BindBrushEditCommands();
+    // Puts the map, zoom, layer, layer visibility, automatic layer and undo history aside and
+    // installs a fresh history; sub-edits do not nest (a second call is ignored).
+    void EnterSubEdit();
+    // Deletes the sub-edit's history and brings back what EnterSubEdit put aside (the layers
+    // too after brush editing), then the tool of the tool button that is down.
+    void LeaveSubEdit();
+    void ResolveTool();
+    // Brush editing of a copy of the brush (null: a new 4 x 4 brush) on a map of its own.
+    void StartBrushEdit(TBrushItem* brush);
+    void EndBrushEdit();
+    void sbAcceptBrushClick(TObject* sender);
+    void sbCancelBrushClick(TObject* sender);
+    void sbBrushResizeClick(TObject* sender);
+    void BrushSizeKeyPress(TEdit* edit, char& key);
+    void BrushSizeExit(TEdit* edit);
+    void BrushSizeChange();
+    // The question before the window closes during a sub-edit: false keeps the window open;
+    // true after the sub-edit was left as cancelled (or when none runs).
+    bool QuerySubEditClose();
 
     // --- Components (the form) ---------------------------------------------------------------
     TPanel* pToolbar;

@@ -5,6 +5,8 @@
 // its previews made again in the palette's new context.
 #include "mainfixture.h"
 
+#include <array>
+
 #include "about.h"
 #include "blocks.h"
 #include "docking.h"
@@ -410,4 +412,215 @@ TEST_F(MainBrushes, FloatingAndDockingKeepPreviewsAndSelection)
     EXPECT_EQ(f->BrushRender->Count, 2);
     f->pmiDockBrush->Click();
     Application->ProcessMessages();
+}
+
+namespace {
+
+// Every plane and place of a map, for before-and-after comparisons.
+std::vector<uint32_t> Snapshot(const TMap* m)
+{
+    std::vector<uint32_t> s{m->Width, m->Height};
+    for (uint16_t y = 0; y < m->Height; ++y)
+        for (uint16_t x = 0; x < m->Width; ++x) {
+            for (uint8_t l = 0; l < 3; ++l)
+                s.push_back(m->GetTile(l, x, y));
+            s.push_back(m->GetBlock(x, y));
+            s.push_back(m->GetItem(x, y));
+            const TActionPlace* p = m->FindActionPlace(x, y);
+            s.push_back(p ? 1u + p->Activation * 65536u + p->Group : 0u);
+        }
+    return s;
+}
+
+// Writes cells of the edited map as a tool stroke does: in one step of the sub-edit's history.
+void Stroke(TfrmMain* f, std::initializer_list<std::array<uint16_t, 3>> cells)
+{
+    UndoList->StartRecording(ukTileChange, 3);
+    for (const auto& c : cells)
+        f->Map->SetTile(0, c[0], c[1], c[2]);
+    UndoList->EndRecording();
+}
+
+}  // namespace
+
+using MainBrushEdit = BrushCmdsTest;
+
+TEST_F(MainBrushEdit, NewBrushOnAMapOfItsOwn)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->Map->SetTile(1, 3, 3, 2);
+    f->SetLayer(2);
+    f->SetLayerVisible(4, false);
+    UndoList->StartRecording(ukTileChange, 3);
+    f->Map->SetTile(0, 1, 1, 4);
+    UndoList->EndRecording();
+    TMap* real = f->Map;
+    TUndoList* history = UndoList;
+    const auto before = Snapshot(real);
+    f->SetModified(false);
+
+    f->miNewBrush->Click();
+    ASSERT_EQ(f->SubEditMode, 1);
+    ASSERT_NE(f->Map, real);
+    EXPECT_EQ(f->Map->Width, 4);
+    EXPECT_EQ(f->Map->Height, 4);
+    EXPECT_EQ(f->MapRender->Map, f->Map);
+    EXPECT_NE(UndoList, history);
+    EXPECT_EQ(FormMenu(f), f->mnuSub);
+    EXPECT_TRUE(f->pBrushCreate->Visible());
+    EXPECT_TRUE(f->cbEditBrushCat->Enabled());
+    EXPECT_EQ(f->cbEditBrushCat->Text(), AllBrushesName);
+    EXPECT_EQ(f->CurrentLayer, 0);
+    Stroke(f, {{{0, 0, 1}}, {{3, 3, 2}}});
+    f->sbAcceptBrush->Click();
+
+    EXPECT_EQ(f->SubEditMode, 0);
+    EXPECT_EQ(f->Map, real);
+    EXPECT_EQ(f->MapRender->Map, real);
+    EXPECT_EQ(UndoList, history);
+    EXPECT_EQ(UndoList->StepCount, 1);
+    EXPECT_EQ(Snapshot(real), before);
+    EXPECT_FALSE(f->ProjectInfo.Modified);
+    EXPECT_EQ(FormMenu(f), f->mnuMain);
+    EXPECT_FALSE(f->pBrushCreate->Visible());
+    EXPECT_EQ(f->CurrentLayer, 2) << "the layers come back";
+    EXPECT_FALSE(f->IsLayerVisible(4));
+    ASSERT_EQ(f->Brushes->Count(), 5);
+    const TBrushItem* b = f->Brushes->GetBrush(5);
+    EXPECT_EQ(b->Category, 0);
+    EXPECT_EQ(f->Brushes->Filter, 0);
+    ASSERT_EQ(b->Width, 4);
+    std::vector<uint16_t> tiles(16, 0);
+    tiles[0] = 1;
+    tiles[15] = 2;
+    EXPECT_EQ(std::vector<uint16_t>(b->Tiles, b->Tiles + 16), tiles);
+    EXPECT_NE(f->Brushes->GetPreview(5), nullptr);
+    EXPECT_EQ(f->BrushRender->Count, 5);
+}
+
+TEST_F(MainBrushEdit, CancelLeavesEverythingAsItWas)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->SelectBrush(2);
+    TMap* real = f->Map;
+    const auto before = Snapshot(real);
+    const uint16_t* pattern = f->DrawState->Pattern;
+    const std::vector<uint16_t> tiles(pattern, pattern + 3);
+    f->BrushRender->Select(2);
+    f->pmiEditBrush->Click();
+    ASSERT_EQ(f->SubEditMode, 1);
+    EXPECT_FALSE(f->cbEditBrushCat->Enabled()) << "an existing brush keeps its category";
+    EXPECT_EQ(f->Map->Width, 3);
+    EXPECT_EQ(f->Map->GetTile(0, 1, 0), tiles[1]);
+    Stroke(f, {{{1, 0, 4}}});
+    f->sbCancelBrush->Click();
+    EXPECT_EQ(f->SubEditMode, 0);
+    EXPECT_EQ(f->Map, real);
+    EXPECT_EQ(Snapshot(real), before);
+    EXPECT_EQ(f->DrawState->Pattern, pattern);
+    EXPECT_EQ(std::vector<uint16_t>(pattern, pattern + 3), tiles);
+    EXPECT_EQ(f->Brushes->Count(), 4);
+}
+
+TEST_F(MainBrushEdit, AcceptingAnEditedBrushRepointsTheDrawingState)
+{
+    struct Case {
+        const char* Name;
+        int Current;   // current brush
+        int Edited;    // palette position of the edited brush
+        bool BrushMode;
+    };
+    const Case cases[] = {
+        {"the current brush in brush mode", 2, 2, true},
+        {"the current brush, tile mode since", 2, 2, false},
+        {"another brush", 3, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        GiveBrushes(f);
+        f->SelectBrush(uint16_t(c.Current));
+        const uint16_t* pattern = f->DrawState->Pattern;
+        const uint8_t w = f->DrawState->Width;
+        if (!c.BrushMode)
+            f->SetDrawMode(dmTile);
+        f->BrushRender->Select(uint16_t(c.Edited));
+        f->pmiEditBrush->Click();
+        ASSERT_EQ(f->SubEditMode, 1);
+        // The brush grows to 5 x 1 through the size bar.
+        f->edBrushW->SetText("5");
+        f->BrushSizeChange();
+        EXPECT_TRUE(f->sbBrushResize->Enabled());
+        f->sbBrushResize->Click();
+        EXPECT_EQ(f->Map->Width, 5);
+        EXPECT_FALSE(f->sbBrushResize->Enabled());
+        Stroke(f, {{{4, 0, 1}}});
+        f->sbAcceptBrush->Click();
+        ASSERT_EQ(f->SubEditMode, 0);
+        const TBrushItem* edited = f->Brushes->GetBrush(c.Edited);
+        ASSERT_EQ(edited->Width, 5);
+        EXPECT_EQ(edited->Tiles[4], 1);
+        const TBrushItem* current = f->Brushes->GetBrush(f->DrawState->Brush);
+        ASSERT_NE(current, nullptr);
+        if (c.Current == c.Edited) {
+            EXPECT_EQ(f->DrawState->Pattern, edited->Tiles) << "never the freed tiles";
+            EXPECT_EQ(f->DrawState->Width, c.BrushMode ? 5 : 1);
+        } else {
+            EXPECT_EQ(f->DrawState->Pattern, pattern);
+            EXPECT_EQ(f->DrawState->Width, w);
+        }
+        FreeEditorForms();
+    }
+}
+
+TEST_F(MainBrushEdit, SizeEntryAndNewCategory)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->cbBrushCat->SetItemIndex(1);
+    f->Brushes->SetFilter(1);
+    f->miNewBrush->Click();
+    ASSERT_EQ(f->SubEditMode, 1);
+    EXPECT_EQ(f->cbEditBrushCat->Text(), "trees");
+
+    // Enter with "40" puts the last valid width back and gives the map view the focus.
+    f->edBrushW->SetFocus();
+    f->edBrushW->SetText("");
+    for (char ch : std::string("40\r"))
+        SendMessageA(f->edBrushW->Handle(), WM_CHAR, WPARAM(uint8_t(ch)), 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(f->edBrushW->Text(), "4");
+    EXPECT_EQ(f->ActiveControl(), f->xbMap);
+    // Letters never reach the edit; the same width as the map's disables Resize.
+    f->edBrushH->SetFocus();
+    f->edBrushH->SetText("");
+    for (char ch : std::string("x6"))
+        SendMessageA(f->edBrushH->Handle(), WM_CHAR, WPARAM(uint8_t(ch)), 1);
+    EXPECT_EQ(f->edBrushH->Text(), "6");
+    EXPECT_TRUE(f->sbBrushResize->Enabled());
+    f->edBrushH->SetText("4");
+    f->BrushSizeChange();
+    EXPECT_FALSE(f->sbBrushResize->Enabled());
+
+    // An empty category is refused; a new one joins both lists, the filter stays.
+    f->cbEditBrushCat->SetText("");
+    Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+    f->sbAcceptBrush->Click();
+    EXPECT_EQ(f->SubEditMode, 1);
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "Enter a category for the brush!");
+    f->cbEditBrushCat->SetText("walls");
+    f->sbAcceptBrush->Click();
+    EXPECT_EQ(f->SubEditMode, 0);
+    EXPECT_EQ(f->cbBrushCat->Items.IndexOf("walls"), 3);
+    EXPECT_EQ(f->lbBrushCat->Items.IndexOf("walls"), 3);
+    EXPECT_EQ(f->Brushes->GetCategoryName(3), "walls");
+    EXPECT_EQ(f->Brushes->Filter, 1);
+    EXPECT_EQ(f->cbBrushCat->ItemIndex(), 1);
 }
