@@ -69,6 +69,7 @@ void TfrmMain::BindHandlers()
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     miExit->OnClick = [this](TObject* s) { miExitClick(s); };
+    BindFileCommands();
 
     // Modes.
     sbTileMode->OnClick = [this](TObject* s) { sbTileModeClick(s); };

@@ -19,6 +19,7 @@
 #include "combobox.h"
 #include "drawstate.h"
 #include "edit.h"
+#include "filedialogs.h"
 #include "forms.h"
 #include "imagelist.h"
 #include "keenimport.h"
@@ -207,6 +208,38 @@ public:
     // The question before the window closes during a sub-edit: false keeps the window open;
     // true after the sub-edit was left as cancelled (or when none runs).
     bool QuerySubEditClose();
+
+    // --- Files: save, open, new, imports (files*.cpp) -----------------------------------------
+    // Binds the File menu's commands and the close question; makes dlgOpen and dlgSave.
+    void BindFileCommands();
+    void miSaveClick(TObject* sender);
+    void miSaveAsClick(TObject* sender);
+    void Open1Click(TObject* sender);
+    void miNewClick(TObject* sender);
+    void miExportMapClick(TObject* sender);
+    void miImportMapClick(TObject* sender);
+    void miImportClick(TObject* sender);
+    void miExportClick(TObject* sender);
+    void miCreateKeenFilesClick(TObject* sender);
+    // Writes the project to ProjectInfo's folder + file name. True when the file is in place;
+    // otherwise the message has been shown and the file, its backup and the window are as before.
+    bool SaveProject();
+    // Save, or Save as... when the project has no file name yet; true when it was saved.
+    bool SaveOrSaveAs();
+    // Replaces the open project by the file's. False (the message shown, nothing changed: caption,
+    // lists, file name, undo history) when the file cannot be read whole.
+    bool LoadProject(const std::string& path);
+    // Builds a new project; false (the message shown, the open project kept) when the tile image
+    // cannot be cut.
+    bool NewProject(const std::string& title, const std::string& imageFile, uint16_t mapWidth, uint16_t mapHeight,
+                    uint8_t tileWidth, uint8_t tileHeight, bool keen, uint8_t episode);
+    // Before the modified project is replaced or the program closes: asks whether to save it.
+    // True when the caller may go on (Yes and a save that succeeded, or No); false on Cancel or a
+    // failed save.
+    bool QuerySaveModified();
+    void FormCloseQuery(TObject* sender, bool& canClose);
+    TOpenDialog* dlgOpen = nullptr;
+    TSaveDialog* dlgSave = nullptr;
 
     // --- Components (the form) ---------------------------------------------------------------
     TPanel* pToolbar;

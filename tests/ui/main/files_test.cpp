@@ -1,0 +1,568 @@
+// The main window's file commands driven as the user drives them: menu items clicked, the file
+// dialogs, questions and the project properties and level select dialogs answered by script,
+// and the disk made to fail through the file seam. What is checked is what the user and the
+// files see: the messages, the caption, the map, the undo history and the bytes on disk.
+#include "mainfixture.h"
+
+#include <process.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "../../levels/levelfixtures.h"
+#include "fileio.h"
+#include "keenselect.h"
+#include "labelform.h"
+#include "levelmapping.h"
+#include "projectproperties.h"
+#include "undolist.h"
+
+namespace {
+
+using levelfix::Bytes;
+
+void Press(TWinControl* button) { PostMessageA(button->Handle(), BM_CLICK, 0, 0); }
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// The folder of the program under test, where the build puts the sample files.
+std::string ExeFolder()
+{
+    const std::string exe = TESMAR_EXE;
+    return exe.substr(0, exe.find_last_of("/\\") + 1);
+}
+
+// A map's three tile layers, block and item planes, cell by cell.
+std::vector<uint16_t> Cells(const TMap& m)
+{
+    std::vector<uint16_t> out{m.Width, m.Height};
+    for (uint16_t y = 0; y < m.Height; ++y)
+        for (uint16_t x = 0; x < m.Width; ++x) {
+            for (uint8_t l = 0; l < 4; ++l)
+                out.push_back(m.GetTile(l, x, y));
+            out.push_back(m.GetItem(x, y));
+        }
+    return out;
+}
+
+// RLEW words back to the plane (tag, count, value for a run).
+levelfix::Words RlewDecode(const levelfix::Words& in, uint16_t tag)
+{
+    levelfix::Words out;
+    for (size_t i = 1; i < in.size(); ++i) {
+        if (in[i] == tag && i + 2 < in.size()) {
+            out.insert(out.end(), in[i + 1], in[i + 2]);
+            i += 2;
+        } else {
+            out.push_back(in[i]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class MainFiles : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Work = Folder + "files_" + std::to_string(_getpid()) + "\\";
+        CreateDirectoryA(Work.c_str(), nullptr);
+        // The episodes' sprite images beside the program, as the build puts them beside tesmar.exe.
+        CreateDirectoryA((Folder + "Keen4").c_str(), nullptr);
+        CopyFileA((ExeFolder() + "Keen4/sprites.png").c_str(), (Folder + "Keen4\\sprites.png").c_str(), FALSE);
+        Start();
+    }
+
+    // The boxes shown so far (messages and questions, in order), forgotten. A plain message
+    // needs no queued answer: it is looked at here instead.
+    std::vector<std::string> Said()
+    {
+        std::vector<std::string> out;
+        for (auto& q : Dialogs.Dialogs.Asked)
+            if (q.Kind == "message")
+                out.push_back(q.Text);
+        Dialogs.Dialogs.Asked.clear();
+        auto& u = Dialogs.Dialogs.Unexpected;
+        u.erase(std::remove_if(u.begin(), u.end(), [](auto& q) { return q.Kind == "message"; }), u.end());
+        return out;
+    }
+
+    // "New..." with the dialog filled in: own game of 32-pixel tiles from the sample image, or
+    // an episode project (16-pixel tiles).
+    void NewProject(const std::string& title, int w, int h, int episode = 0,
+                    const std::string& image = ExeFolder() + "samples/tiles.png")
+    {
+        QueueModalSteps({[=](TForm* form) {
+                             auto* d = static_cast<TfrmProjectProperties*>(form);
+                             d->edMapTitle->SetText(title);
+                             d->edTileImage->SetText(image);
+                             d->edMapW->SetText(std::to_string(w));
+                             d->edMapH->SetText(std::to_string(h));
+                             if (episode)
+                                 Press(d->cbKeen);
+                             else
+                                 d->cbTileSize->SetItemIndex(1);
+                         },
+                         [=](TForm* form) {
+                             if (episode)
+                                 static_cast<TfrmProjectProperties*>(form)->cbKeenNum->SetItemIndex(episode - 4);
+                         },
+                         [](TForm* form) { Press(static_cast<TfrmProjectProperties*>(form)->btnOk); }});
+        frmMain->miNew->Click();
+        Application->ProcessMessages();
+    }
+
+    // A stroke of a few cells recorded as the tools record one: one undo step.
+    void Draw(std::initializer_list<std::array<int, 4>> cells)
+    {
+        UndoList->StartRecording(ukTileChange, 3);
+        for (auto& c : cells)
+            frmMain->Map->SetTile(uint8_t(c[0]), uint16_t(c[1]), uint16_t(c[2]), uint16_t(c[3]));
+        UndoList->EndRecording();
+        frmMain->SetModified(true);
+    }
+
+    void SaveAs(const std::string& name)
+    {
+        Dialogs.Dialogs.QueueFileAnswer(true, Work + name);
+        frmMain->miSaveAs->Click();
+    }
+    void Open(const std::string& path)
+    {
+        Dialogs.Dialogs.QueueFileAnswer(true, path);
+        frmMain->miOpen->Click();
+    }
+
+    std::string Caption() const { return frmMain->Caption(); }
+
+    std::string Work;
+};
+
+TEST_F(MainFiles, NewDrawSaveAndOpenAgainGiveTheSameMap)
+{
+    NewProject("Cave", 30, 20);
+    TfrmMain* f = frmMain;
+    ASSERT_NE(f->Map, nullptr);
+    EXPECT_EQ(f->Map->Width, 30);
+    EXPECT_EQ(f->TileWidth, 32);
+    EXPECT_GT(f->Tiles->Count(), 1);
+    EXPECT_TRUE(f->ProjectInfo.FileName.empty());
+    EXPECT_TRUE(f->ProjectInfo.Modified);
+    EXPECT_EQ(UndoList->StepCount, 0);
+    EXPECT_TRUE(f->miSave->Enabled());
+
+    Draw({{{0, 1, 1, 2}}, {{0, 2, 1, 3}}, {{1, 5, 7, 1}}, {{2, 29, 19, 4}}});
+    // The first Save asks for a name: "cave" becomes cave.kdp.
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "cave");
+    f->miSave->Click();
+    EXPECT_EQ(Dialogs.Dialogs.FileRequests.back().DefaultExt, "kdp");
+    EXPECT_EQ(f->ProjectInfo.FileName, "cave.kdp");
+    EXPECT_FALSE(f->ProjectInfo.Modified);
+    EXPECT_EQ(Caption().find('*'), std::string::npos);
+    ASSERT_TRUE(Exists(Work + "cave.kdp"));
+    const Bytes first = levelfix::ReadAll(Work + "cave.kdp");
+    const std::vector<uint16_t> drawn = Cells(*f->Map);
+    const int tiles = f->Tiles->Count();
+
+    // Saving again keeps the previous file as cave.~kd.
+    Draw({{{0, 3, 3, 5}}});
+    f->miSave->Click();
+    EXPECT_EQ(levelfix::ReadAll(Work + "cave.~kd"), first);
+
+    // The editor made again: Open brings the map back as it was saved the second time.
+    const std::vector<uint16_t> saved = Cells(*f->Map);
+    FreeEditorForms();
+    Start();
+    Open(Work + "cave.kdp");
+    f = frmMain;
+    ASSERT_NE(f->Map, nullptr);
+    EXPECT_EQ(Cells(*f->Map), saved);
+    EXPECT_NE(Cells(*f->Map), drawn);
+    EXPECT_EQ(f->Tiles->Count(), tiles);
+    EXPECT_EQ(f->GetMapTitle(), "Cave");
+    EXPECT_EQ(f->ProjectInfo.FileName, "cave.kdp");
+    EXPECT_EQ(Caption().find('*'), std::string::npos);
+    EXPECT_EQ(f->CurrentTile(), 1);
+    EXPECT_TRUE(Said().empty());
+
+    // Save as... under another name ("copy.KDP" gets ".kdp" added, as the extension test is exact).
+    SaveAs("copy.KDP");
+    EXPECT_EQ(f->ProjectInfo.FileName, "copy.KDP.kdp");
+    EXPECT_EQ(levelfix::ReadAll(Work + "copy.KDP.kdp"), levelfix::ReadAll(Work + "cave.kdp"));
+}
+
+TEST_F(MainFiles, AFailedOpenOrNewChangesNothing)
+{
+    NewProject("Old", 10, 8);
+    Draw({{{0, 1, 1, 2}}});
+    SaveAs("old.kdp");
+    Draw({{{0, 2, 2, 3}}});
+    TfrmMain* f = frmMain;
+    TMap* map = f->Map;
+    const std::vector<uint16_t> cells = Cells(*map);
+    const std::string caption = Caption();
+    ASSERT_NE(caption.find('*'), std::string::npos);
+    Said();
+
+    const Bytes good = levelfix::ReadAll(Work + "old.kdp");
+    struct Case {
+        const char* What;
+        Bytes File;
+        std::string Message;
+    };
+    Bytes badMagic = good;
+    badMagic[0] = 'X';
+    Bytes badSize = good;
+    badSize[8] = 24;
+    const Case cases[] = {
+        {"wrong magic", badMagic, "An error occured while reading the project! (Invalid project file!)"},
+        {"tile width 24", badSize, "An error occured while reading the project! (Invalid tile sizes in project file!)"},
+        {"cut in the map chunk", Bytes(good.begin(), good.end() - 5), ""},
+        {"five bytes", Bytes(good.begin(), good.begin() + 5), ""},
+    };
+    for (const Case& c : cases) {
+        levelfix::WriteAll(Work + "bad.kdp", c.File);
+        Dialogs.Dialogs.QueueMessageAnswer(IDNO);   // do not save the changes first
+        Open(Work + "bad.kdp");
+        const std::vector<std::string> said = Said();
+        ASSERT_EQ(said.size(), 2u) << c.What;
+        if (!std::string(c.Message).empty())
+            EXPECT_EQ(said[1], c.Message) << c.What;
+        else
+            EXPECT_EQ(said[1].rfind("An error occured while reading the project! (", 0), 0u) << c.What << said[1];
+        EXPECT_EQ(f->Map, map) << c.What;
+        EXPECT_EQ(Cells(*f->Map), cells) << c.What;
+        EXPECT_EQ(Caption(), caption) << c.What;
+        EXPECT_EQ(f->ProjectInfo.FileName, "old.kdp") << c.What;
+        EXPECT_EQ(UndoList->StepCount, 2) << c.What;
+    }
+
+    // A tile image that cannot be read: the message, and the old project stays.
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    NewProject("New", 5, 5, 0, Work + "old.kdp");
+    EXPECT_EQ(Said().back(), "Cannot open tile image!");
+    EXPECT_EQ(f->Map, map);
+    EXPECT_EQ(Caption(), caption);
+    EXPECT_EQ(UndoList->StepCount, 2);
+}
+
+TEST_F(MainFiles, AModifiedProjectIsSavedOnlyWhenTheAnswerSaysSo)
+{
+    // Before Open and before the close: Yes saves and goes on only when the save succeeded, No
+    // goes on, Cancel stops.
+    struct Case {
+        const char* What;
+        int Answer;
+        bool SaveFails;
+        bool GoesOn;
+        bool Saved;
+    };
+    const Case cases[] = {
+        {"yes", IDYES, false, true, true},
+        {"yes, the save fails", IDYES, true, false, false},
+        {"no", IDNO, false, true, false},
+        {"no, a save would fail", IDNO, true, true, false},
+        {"cancel", IDCANCEL, false, false, false},
+    };
+    NewProject("Ask", 6, 6);
+    SaveAs("ask.kdp");
+    TfrmMain* f = frmMain;
+    int value = 10;   // a new one each time, so that a save always changes the file
+    for (bool closing : {false, true})
+        for (const Case& c : cases) {
+            Draw({{{0, 1, 1, ++value}}});
+            const Bytes before = levelfix::ReadAll(Work + "ask.kdp");
+            Said();
+            Dialogs.Dialogs.QueueMessageAnswer(c.Answer);
+            TFailingFiles failing(c.SaveFails ? TFailingFiles::TMode::FailFrom : TFailingFiles::TMode::None, 1);
+            TFilesScope scope(failing);
+            bool wentOn;
+            if (closing) {
+                bool canClose = true;
+                f->FormCloseQuery(f, canClose);
+                wentOn = canClose;
+            } else {
+                // Going on shows the open dialog (cancelled here); an unqueued one would be
+                // reported as unexpected.
+                if (c.GoesOn)
+                    Dialogs.Dialogs.QueueFileAnswer(false, "");
+                const size_t dialogs = Dialogs.Dialogs.FileRequests.size();
+                f->miOpen->Click();
+                wentOn = Dialogs.Dialogs.FileRequests.size() > dialogs;
+            }
+            const std::vector<std::string> said = Said();
+            ASSERT_FALSE(said.empty()) << c.What;
+            EXPECT_EQ(said[0], "The project has been changed. Do you want to save it first?") << c.What;
+            EXPECT_EQ(wentOn, c.GoesOn) << c.What << " closing " << closing;
+            EXPECT_EQ(levelfix::ReadAll(Work + "ask.kdp") != before, c.Saved) << c.What;
+            EXPECT_EQ(f->ProjectInfo.Modified, !c.Saved) << c.What;
+            if (c.SaveFails && c.Answer == IDYES) {
+                ASSERT_EQ(said.size(), 2u) << c.What;
+                EXPECT_EQ(said[1], "Cannot write to file!") << c.What;
+            }
+        }
+
+    // Nothing is asked while the project is unchanged.
+    f->SetModified(false);
+    bool canClose = false;
+    f->FormCloseQuery(f, canClose);
+    EXPECT_TRUE(canClose);
+    EXPECT_TRUE(Said().empty());
+}
+
+TEST_F(MainFiles, EveryFailingWriteOfASaveKeepsThePreviousFiles)
+{
+    NewProject("Safe", 8, 8);
+    SaveAs("safe.kdp");
+    Draw({{{0, 1, 1, 2}}});
+    frmMain->miSave->Click();   // now safe.~kd exists as well
+    Draw({{{0, 2, 2, 3}}});
+    Bytes file = levelfix::ReadAll(Work + "safe.kdp"), backup = levelfix::ReadAll(Work + "safe.~kd");
+    Said();
+    TfrmMain* f = frmMain;
+    int failures = 0;
+    for (int k = 1; k < 1000; ++k) {
+        TFailingFiles failing(TFailingFiles::TMode::FailOnly, k);
+        {
+            TFilesScope scope(failing);
+            f->miSave->Click();
+        }
+        const bool failed = std::any_of(failing.Log.begin(), failing.Log.end(), [](auto& r) { return r.Failed; });
+        if (!failed) {
+            // k is past the last change: the save went through.
+            EXPECT_TRUE(Said().empty());
+            EXPECT_FALSE(f->ProjectInfo.Modified);
+            EXPECT_EQ(levelfix::ReadAll(Work + "safe.~kd"), file);
+            break;
+        }
+        ++failures;
+        const std::vector<std::string> said = Said();
+        ASSERT_EQ(said.size(), 1u) << k;
+        if (levelfix::ReadAll(Work + "safe.kdp") == file) {
+            // Not saved: both files as before, still modified, and the message says so.
+            EXPECT_EQ(levelfix::ReadAll(Work + "safe.~kd"), backup) << k;
+            EXPECT_TRUE(f->ProjectInfo.Modified) << k;
+            EXPECT_TRUE(said[0] == "Cannot write to file!" ||
+                        said[0].rfind("An error occured while saving the project! (", 0) == 0)
+                << k << said[0];
+        } else {
+            // Saved; only the backup could not be made, and the warning names it. The next
+            // rounds start from the files as they are now.
+            EXPECT_FALSE(f->ProjectInfo.Modified) << k;
+            EXPECT_NE(said[0].find("safe.kdp"), std::string::npos) << k << said[0];
+            file = levelfix::ReadAll(Work + "safe.kdp");
+            backup = levelfix::ReadAll(Work + "safe.~kd");
+            Draw({{{0, 1, 2, k + 10}}});
+        }
+    }
+    EXPECT_GT(failures, 3);
+}
+
+TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
+{
+    // The stand-in game folder: levels in slots 0, 2 and 5, written by the tests' own encoder.
+    const std::string game = Work + "game\\";
+    CreateDirectoryA(game.c_str(), nullptr);
+    std::map<int, levelfix::Level> levels = {{0, levelfix::MakeLevel(20, 12, "First", 1)},
+                                             {2, levelfix::MakeLevel(24, 16, "Cave", 2)},
+                                             {5, levelfix::MakeLevel(8, 30, "Top", 3)}};
+    const levelfix::LevelFilePair pair = levelfix::LevelFileBytes(levels);
+    levelfix::WriteAll(game + "editmaps.ck4", pair.Edit);
+    levelfix::WriteAll(game + "maphead.ck4", pair.Head);
+
+    NewProject("Keen", 50, 40, 4);
+    TfrmMain* f = frmMain;
+    ASSERT_EQ(f->KeenProject, 1);
+    EXPECT_EQ(f->LevelData.Episode, 4);
+    EXPECT_EQ(f->TileWidth, 16);
+    EXPECT_GT(f->Sprites->Count(), 0);
+    EXPECT_EQ(f->Sprites->GetName(0), "<unnamed>");
+    EXPECT_TRUE(Said().empty());
+    Draw({{{2, 3, 3, 9}}});   // on tile layer 2, which a level does not hold
+
+    // Import the second listed level (slot 2): the changed project is saved first (No).
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "MapHead.Ck4");
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmKeenSelect*>(form);
+        EXPECT_EQ(d->lbMaps->Items.Count(), 3);
+        d->SelectedSlot = 2;
+        d->SetModalResult(mrOk);
+    }});
+    f->miImport->Click();
+    EXPECT_EQ(Said(), std::vector<std::string>{"The project has been changed. Do you want to save it first?"});
+    EXPECT_EQ(Dialogs.Dialogs.FileRequests.back().DefaultExt, "ck4");
+    const levelfix::Level& cave = levels[2];
+    ASSERT_EQ(f->Map->Width, 24);
+    ASSERT_EQ(f->Map->Height, 16);
+    EXPECT_EQ(f->GetMapTitle(), "Cave");
+    EXPECT_EQ(f->Map->GetTile(2, 3, 3), 9);   // what the resize kept
+    for (uint16_t y = 0; y < 16; ++y)
+        for (uint16_t x = 0; x < 24; ++x) {
+            const size_t i = size_t(y) * 24 + x;
+            ASSERT_EQ(f->Map->GetTile(0, x, y), ImportBackground(cave.Planes[0][i]));
+            ASSERT_EQ(f->Map->GetTile(1, x, y), ImportForeground(cave.Planes[1][i], 4));
+            ASSERT_EQ(f->Map->GetItem(x, y), ImportInfo(cave.Planes[2][i], f->SpriteCount()));
+        }
+    EXPECT_EQ(UndoList->StepCount, 0);
+    EXPECT_TRUE(f->ProjectInfo.Modified);
+
+    // Edit two cells, then export into the same slot under a new name.
+    f->Map->SetTile(0, 4, 5, 7);                  // background 6
+    f->Map->SetTile(1, 6, 2, uint16_t(1206 + 4)); // foreground 3
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "maphead.ck4");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);    // replace the existing MAPHEAD
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmKeenSelect*>(form);
+        EXPECT_EQ(d->lbMaps->Items.Count(), 100);
+        d->SelectedSlot = 2;
+        d->edMapName->SetText("Edited");
+        d->SetModalResult(mrOk);
+    }});
+    f->miExport->Click();
+    EXPECT_EQ(Said().size(), 1u);   // the overwrite question only
+    EXPECT_EQ(f->GetMapTitle(), "Edited");
+
+    // Read back with the tests' own decoder: slots 0 and 5 byte for byte, slot 2 with the edit.
+    const Bytes edit = levelfix::ReadAll(game + "editmaps.ck4"), head = levelfix::ReadAll(game + "maphead.ck4");
+    ASSERT_EQ(head.size(), 402u);
+    auto planeBytes = [](const Bytes& file, uint32_t header, int p) {
+        const uint32_t at = levelfix::Get32(file, header + 4 * p);
+        const uint16_t len = levelfix::Get16(file, header + 12 + 2 * p);
+        return Bytes(file.begin() + at, file.begin() + at + len);
+    };
+    for (int slot : {0, 5})
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(planeBytes(edit, levelfix::Get32(head, 2 + 4 * slot), p),
+                      planeBytes(pair.Edit, levelfix::Get32(pair.Head, 2 + 4 * slot), p))
+                << slot << " " << p;
+    const uint32_t h2 = levelfix::Get32(head, 2 + 4 * 2);
+    EXPECT_EQ(levelfix::Get16(edit, h2 + 18), 24);
+    EXPECT_EQ(levelfix::Get16(edit, h2 + 20), 16);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&edit[h2 + 22])), "Edited");
+    for (int p = 0; p < 3; ++p) {
+        const Bytes packed = planeBytes(edit, h2, p);
+        levelfix::Words carmack;
+        ASSERT_TRUE(ref::CarmackDecode(Bytes(packed.begin() + 2, packed.end()), carmack)) << p;
+        levelfix::Words plane = RlewDecode(carmack, 0xABCD);
+        levelfix::Words expected = cave.Planes[p];
+        if (p == 0)
+            expected[5 * 24 + 4] = 6;
+        if (p == 1)
+            expected[2 * 24 + 6] = 3;
+        EXPECT_EQ(plane, expected) << p;
+    }
+    EXPECT_TRUE(Exists(game + "editmaps.~k4"));
+    EXPECT_EQ(levelfix::ReadAll(game + "maphead.~k4"), pair.Head);
+    EXPECT_EQ(f->LevelData.Episode, 4);
+
+    // An export that fails (an episode-5 MAPHEAD without its level file) leaves the episode.
+    const std::string game5 = Work + "game5\";
+    CreateDirectoryA(game5.c_str(), nullptr);
+    levelfix::WriteAll(game5 + "maphead.ck5", pair.Head);
+    Dialogs.Dialogs.QueueFileAnswer(true, game5 + "maphead.ck5");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    f->miExport->Click();
+    const std::vector<std::string> said = Said();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "Error occured while reading the map list!");
+    EXPECT_EQ(f->LevelData.Episode, 4);
+    EXPECT_EQ(levelfix::ReadAll(game5 + "maphead.ck5"), pair.Head);
+}
+
+TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
+{
+    NewProject("Own", 12, 9);
+    TfrmMain* f = frmMain;
+    Draw({{{0, 1, 1, 2}}, {{1, 11, 8, 3}}});
+    Said();
+    const std::vector<uint16_t> cells = Cells(*f->Map);
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "level");
+    f->miExportMap->Click();
+    EXPECT_EQ(Dialogs.Dialogs.FileRequests.back().DefaultExt, "kdm");
+    const Bytes file = levelfix::ReadAll(Work + "level.kdm");
+    ASSERT_GE(file.size(), 14u);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 12), "VASKDRAV1MAP");
+    EXPECT_EQ(file[12], 32);
+    EXPECT_EQ(file[13], 32);
+    EXPECT_TRUE(f->ProjectInfo.Modified);   // the export changes nothing in memory
+    EXPECT_TRUE(Said().empty());
+
+    // Into an episode project: the change of kind is asked first, and No changes nothing.
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);   // not saved first
+    NewProject("Keen", 10, 10, 4);
+    TMap* keenMap = f->Map;
+    Draw({{{0, 2, 2, 5}}});
+    Said();
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    f->miImportMap->Click();
+    std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_NE(said[1].find("no longer bound to episode 4, and its brushes are not kept"), std::string::npos) << said[1];
+    EXPECT_EQ(f->KeenProject, 1);
+    EXPECT_EQ(f->Map, keenMap);
+    // Yes: the file's 32-pixel tiles do not suit the project's 16-pixel sheet: refused, nothing
+    // changed.
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    f->miImportMap->Click();
+    said = Said();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[2].rfind("An error occured: ", 0), 0u) << said[2];
+    EXPECT_EQ(f->KeenProject, 1);
+    EXPECT_EQ(f->Map, keenMap);
+    EXPECT_EQ(UndoList->StepCount, 1);
+
+    // Into an own-game project of the same tile size: the map comes back, marked modified, with
+    // a fresh history.
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    NewProject("Other", 4, 4);
+    Draw({{{0, 0, 0, 1}}});
+    f->SetModified(false);
+    Said();
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
+    f->miImportMap->Click();
+    EXPECT_TRUE(Said().empty());
+    EXPECT_EQ(Cells(*f->Map), cells);
+    EXPECT_EQ(f->GetMapTitle(), "Own");
+    EXPECT_EQ(f->KeenProject, 0);
+    EXPECT_TRUE(f->ProjectInfo.Modified);
+    EXPECT_EQ(UndoList->StepCount, 0);
+}
+
+TEST_F(MainFiles, KeenFilesAreMadeFromTheGamesExecutable)
+{
+    const std::string game = Work + "keen\\";
+    CreateDirectoryA(game.c_str(), nullptr);
+    const levelfix::LevelFilePair pair = levelfix::LevelFileBytes({{0, levelfix::MakeLevel(6, 5, "One", 9)}});
+    levelfix::WriteAll(game + "gamemaps.ck4", pair.Edit);
+    Bytes exe = levelfix::StandInExe(251712, 0x24830);   // release 1.40 of episode 4
+    levelfix::PlaceTable(exe, 0x24830, pair.Head);
+    levelfix::WriteAll(game + "KEEN4E.EXE", exe);
+
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "KEEN4E.EXE");
+    frmMain->miCreateKeenFiles->Click();
+    EXPECT_EQ(Dialogs.Dialogs.FileRequests.back().DefaultExt, "exe");
+    EXPECT_TRUE(Said().empty());
+    EXPECT_EQ(levelfix::ReadAll(game + "editmaps.ck4"), pair.Edit);
+    EXPECT_EQ(levelfix::ReadAll(game + "maphead.ck4"), pair.Head);
+    EXPECT_FALSE(frmLabel->Visible());
+
+    // The same again: the question first; No changes nothing. A name without ".EXE" is refused.
+    levelfix::WriteAll(game + "editmaps.ck4", Bytes{1, 2, 3});
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "KEEN4E.EXE");
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    frmMain->miCreateKeenFiles->Click();
+    EXPECT_EQ(Said(), std::vector<std::string>{"Do you want to replace existing files?"});
+    EXPECT_EQ(levelfix::ReadAll(game + "editmaps.ck4"), (Bytes{1, 2, 3}));
+    levelfix::WriteAll(game + "keen4e.com", exe);
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "keen4e.com");
+    frmMain->miCreateKeenFiles->Click();
+    EXPECT_EQ(Said(), std::vector<std::string>{"Please choose a Keen executable!"});
+}
