@@ -460,7 +460,7 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
     EXPECT_EQ(f->LevelData.Episode, 4);
 
     // An export that fails (an episode-5 MAPHEAD without its level file) leaves the episode.
-    const std::string game5 = Work + "game5\";
+    const std::string game5 = Work + "game5\\";
     CreateDirectoryA(game5.c_str(), nullptr);
     levelfix::WriteAll(game5 + "maphead.ck5", pair.Head);
     Dialogs.Dialogs.QueueFileAnswer(true, game5 + "maphead.ck5");
