@@ -62,6 +62,7 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
 TfrmMain::~TfrmMain()
 {
     FormDestroy(this);
+    FreeTools();
 }
 
 void TfrmMain::BindHandlers()
@@ -120,6 +121,10 @@ void TfrmMain::BindHandlers()
     BindSelectionCommands();
     BindBrushCommands();
     BindBrushEditCommands();
+
+    // Map tools, map view input, timer, keys, palettes.
+    BindToolCommands();
+    BindPaletteCommands();
 
     // The views draw on their paint boxes' paint messages and follow their sizes. Events that
     // come while a view does not exist (before FormCreate, after FormDestroy) are ignored.

@@ -241,6 +241,29 @@ public:
     TOpenDialog* dlgOpen = nullptr;
     TSaveDialog* dlgSave = nullptr;
 
+    // --- Tools, map view input, timer, keys and palettes (tools.cpp, palettes.cpp) --------------
+    // The map tools work through a bridge (toolsbridge.h); the window mirrors their state in
+    // ToolState, LeftHeld, ... after each call. Bound from BindHandlers; freed by the destructor.
+    void BindToolCommands();
+    void BindPaletteCommands();
+    void FreeTools();
+    // A tool button's click: a held stroke ends first.
+    void ChooseTool(uint8_t state);
+    // Ends a held map stroke at the last pointer position (the Delete command runs it first).
+    void EndToolStroke();
+    void miUndoClick(TObject* sender);
+    void miRedoClick(TObject* sender);
+    // The window or the program lost the keyboard: temporary states and strokes end.
+    void FormDeactivate(TObject* sender);
+    void Timer1Timer(TObject* sender);
+    // The brush of a rectangle of the tile palette from tile `from` (0: none) to tile `to`.
+    void BrushFromTileRect(uint16_t from, uint16_t to);
+    void ShowBrushPopup(int x, int y);
+    void MirrorToolState();
+    class TToolBridge* Tools = nullptr;
+    class TToolWindow* ToolWindow = nullptr;
+    class TTileSheetFacts* ToolTileFacts = nullptr;
+
     // --- Components (the form) ---------------------------------------------------------------
     TPanel* pToolbar;
     TPanel* pDrawTools;
