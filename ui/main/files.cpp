@@ -166,5 +166,7 @@ bool TfrmMain::QuerySaveModified()
 
 void TfrmMain::FormCloseQuery(TObject*, bool& canClose)
 {
-    canClose = QuerySaveModified();
+    // A brush edit is ended (as cancelled) first, so that the project's own map is the one asked
+    // about.
+    canClose = QuerySubEditClose() && QuerySaveModified();
 }

@@ -61,6 +61,27 @@ levelfix::Words RlewDecode(const levelfix::Words& in, uint16_t tag)
     return out;
 }
 
+// Deletes the folder with everything in it (an earlier run's files would bring questions of
+// their own).
+void RemoveTree(const std::string& folder)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + name + "\\");
+            else
+                DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
 }  // namespace
 
 class MainFiles : public MainWindowTest {
@@ -69,6 +90,7 @@ protected:
     {
         MainWindowTest::SetUp();
         Work = Folder + "files_" + std::to_string(_getpid()) + "\\";
+        RemoveTree(Work);
         CreateDirectoryA(Work.c_str(), nullptr);
         // The episodes' sprite images beside the program, as the build puts them beside tesmar.exe.
         CreateDirectoryA((Folder + "Keen4").c_str(), nullptr);
@@ -304,6 +326,13 @@ TEST_F(MainFiles, AModifiedProjectIsSavedOnlyWhenTheAnswerSaysSo)
                 EXPECT_EQ(said[1], "Cannot write to file!") << c.What;
             }
         }
+
+    // The close box asks the same; Cancel keeps the window open.
+    Draw({{{0, 2, 2, 1}}});
+    Dialogs.Dialogs.QueueMessageAnswer(IDCANCEL);
+    CloseByMessage();
+    EXPECT_EQ(Said(), std::vector<std::string>{"The project has been changed. Do you want to save it first?"});
+    EXPECT_TRUE(f->Visible());
 
     // Nothing is asked while the project is unchanged.
     f->SetModified(false);
