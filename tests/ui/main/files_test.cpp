@@ -16,6 +16,7 @@
 #include "labelform.h"
 #include "levelmapping.h"
 #include "projectproperties.h"
+#include "timer.h"
 #include "undolist.h"
 
 namespace {
@@ -82,6 +83,20 @@ void RemoveTree(const std::string& folder)
     RemoveDirectoryA(folder.c_str());
 }
 
+// The file operations of the system, noting at each open whether the notice shows.
+class TNoticeWatch : public TFileSystem {
+public:
+    std::unique_ptr<TFile> Open(const std::string& name, const char* mode) override
+    {
+        Shown.push_back(frmLabel && frmLabel->Visible() && frmLabel->lb->Caption() == "Please wait...");
+        return SystemFiles().Open(name, mode);
+    }
+    bool Replace(const std::string& from, const std::string& to) override { return SystemFiles().Replace(from, to); }
+    bool Copy(const std::string& from, const std::string& to) override { return SystemFiles().Copy(from, to); }
+    bool Remove(const std::string& name) override { return SystemFiles().Remove(name); }
+    std::vector<bool> Shown;
+};
+
 }  // namespace
 
 class MainFiles : public MainWindowTest {
@@ -137,6 +152,35 @@ protected:
         Application->ProcessMessages();
     }
 
+    // A left-button stroke of the draw tool over cells of the map view, by mouse messages.
+    void Stroke(std::initializer_list<POINT> cells)
+    {
+        TXPaintBox* box = frmMain->xbMap;
+        auto pixel = [&](POINT c) {
+            const TRect r = frmMain->MapRender->TileRect(c.x, c.y);
+            return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        };
+        auto pointerAt = [&](POINT p) {
+            POINT screen = p;
+            ClientToScreen(box->Handle(), &screen);
+            const HWND h = box->Handle();
+            SetPointerProvider([screen] { return screen; }, [h](POINT) { return h; });
+        };
+        UINT msg = WM_LBUTTONDOWN;
+        POINT p{};
+        for (POINT c : cells) {
+            p = pixel(c);
+            pointerAt(p);
+            Send(box, WM_MOUSEMOVE, msg == WM_LBUTTONDOWN ? 0 : MK_LBUTTON, Point(p.x, p.y));
+            if (msg == WM_LBUTTONDOWN)
+                Send(box, WM_LBUTTONDOWN, MK_LBUTTON, Point(p.x, p.y));
+            msg = WM_MOUSEMOVE;
+        }
+        Send(box, WM_LBUTTONUP, 0, Point(p.x, p.y));
+        SetPointerProvider(nullptr);
+        Application->ProcessMessages();
+    }
+
     // A stroke of a few cells recorded as the tools record one: one undo step.
     void Draw(std::initializer_list<std::array<int, 4>> cells)
     {
@@ -176,7 +220,15 @@ TEST_F(MainFiles, NewDrawSaveAndOpenAgainGiveTheSameMap)
     EXPECT_EQ(UndoList->StepCount, 0);
     EXPECT_TRUE(f->miSave->Enabled());
 
-    Draw({{{0, 1, 1, 2}}, {{0, 2, 1, 3}}, {{1, 5, 7, 1}}, {{2, 29, 19, 4}}});
+    // Tile 3 drawn with the draw tool on the lower layer, and a few cells more on the others.
+    TTimer::ManualTimers = true;
+    f->SelectTile(3);
+    Stroke({{1, 1}, {2, 1}, {3, 1}, {3, 2}});
+    TTimer::ManualTimers = false;
+    EXPECT_EQ(f->Map->GetTile(0, 2, 1), 3);
+    EXPECT_EQ(f->Map->GetTile(0, 3, 2), 3);
+    EXPECT_EQ(UndoList->StepCount, 1);
+    Draw({{{1, 5, 7, 1}}, {{2, 29, 19, 4}}});
     // The first Save asks for a name: "cave" becomes cave.kdp.
     Dialogs.Dialogs.QueueFileAnswer(true, Work + "cave");
     f->miSave->Click();
@@ -189,9 +241,17 @@ TEST_F(MainFiles, NewDrawSaveAndOpenAgainGiveTheSameMap)
     const std::vector<uint16_t> drawn = Cells(*f->Map);
     const int tiles = f->Tiles->Count();
 
-    // Saving again keeps the previous file as cave.~kd.
+    // Saving again keeps the previous file as cave.~kd. The notice shows while the file is
+    // written, and is gone afterwards.
     Draw({{{0, 3, 3, 5}}});
-    f->miSave->Click();
+    {
+        TNoticeWatch watch;
+        TFilesScope scope(watch);
+        f->miSave->Click();
+        EXPECT_FALSE(watch.Shown.empty());
+        EXPECT_EQ(std::count(watch.Shown.begin(), watch.Shown.end(), false), 0);
+    }
+    EXPECT_FALSE(frmLabel->Visible());
     EXPECT_EQ(levelfix::ReadAll(Work + "cave.~kd"), first);
 
     // The editor made again: Open brings the map back as it was saved the second time.
