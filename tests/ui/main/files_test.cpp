@@ -329,6 +329,18 @@ TEST_F(MainFiles, AFailedOpenOrNewChangesNothing)
     EXPECT_EQ(f->Map, map);
     EXPECT_EQ(Caption(), caption);
     EXPECT_EQ(UndoList->StepCount, 2);
+
+    // An episode whose sprite image is not beside the program: said once, the project stands
+    // without sprites.
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    NewProject("Five", 5, 5, 5);
+    const std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1], "Cannot open sprite tile image!");
+    EXPECT_NE(f->Map, map);
+    EXPECT_EQ(f->KeenProject, 1);
+    EXPECT_EQ(f->LevelData.Episode, 5);
+    EXPECT_EQ(f->Sprites->Count(), 0);
 }
 
 TEST_F(MainFiles, AModifiedProjectIsSavedOnlyWhenTheAnswerSaysSo)
