@@ -59,6 +59,8 @@ void TfrmMain::EnterSubEdit()
 {
     if (SubEditSave.UndoList)
         return;   // sub-edits do not nest
+    // A held stroke ends in the history it began in.
+    EndToolStroke();
     SubEditSave.Map = Map;
     SubEditSave.Zoom = GetZoom();
     SubEditSave.Layer = CurrentLayer;
@@ -97,13 +99,8 @@ void TfrmMain::LeaveSubEdit()
 
 void TfrmMain::ResolveTool()
 {
-    for (TSpeedButton* b : {sbDraw, sbPick, sbFill, sbSelect, sbDrag, sbAction, sbArea})
-        if (b->Down() && b->Enabled()) {
-            b->Click();
-            return;
-        }
-    sbDraw->SetDown(true);
-    sbDraw->Click();
+    // The tool of the tool button that is down.
+    ChooseTool(0);
 }
 
 // --- Brush editing -------------------------------------------------------------------------
@@ -112,6 +109,8 @@ void TfrmMain::StartBrushEdit(TBrushItem* brush)
 {
     if (!Map || !Brushes || !MapRender || SubEditMode != 0)
         return;
+    // Held keys and map buttons go up as when the window loses the keyboard.
+    FormDeactivate(this);
     pmiBrushCat->SetChecked(false);
     pmiBrushCatClick(pmiBrushCat);
     EnterSubEdit();
@@ -276,6 +275,14 @@ bool TfrmMain::QuerySubEditClose()
             IDYES)
             return false;
         sbCancelBrushClick(sbCancelBrush);
+        return true;
+    }
+    if (SubEditMode >= seActionTiles) {
+        if (MessageDlg("You are in action editing mode! Do you want to quit?", "Action editing",
+                       MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        // Ended as cancelled: the preview goes, the map gets back its former values.
+        CancelMapSubEdit();
         return true;
     }
     return true;

@@ -121,6 +121,7 @@ void TfrmMain::BindHandlers()
     BindSelectionCommands();
     BindBrushCommands();
     BindBrushEditCommands();
+    BindActionCommands();
 
     // Map tools, map view input, timer, keys, palettes.
     BindToolCommands();
@@ -205,6 +206,7 @@ void TfrmMain::FormCreate(TObject*)
     Tiles = new TTileList;
     const TActionImages icons = ActionImages();
     MapRender = new TMapRender(xbMap, DrawState, &icons);
+    BindMapDrawCell();
     MapRender->SetEnabled(false);
     TileRender->SetBitmapList(Tiles->Images, TileWidth, TileHeight);
     TileRender->SetEnabled(false);

@@ -208,6 +208,27 @@ public:
     // The question before the window closes during a sub-edit: false keeps the window open;
     // true after the sub-edit was left as cancelled (or when none runs).
     bool QuerySubEditClose();
+    // Action and doorway editing on the map, the cell overlay, area removal (actions.cpp).
+    void BindActionCommands();
+    // The map view's overlay callback; bound when the map view is made.
+    void BindMapDrawCell();
+    void miEditActionClick(TObject* sender);
+    // The action group editor, new (Setup) or on EditedGroup and EditedAction (Reopen).
+    void OpenActionEditor(bool reopen);
+    void StartActionEdit(uint32_t group, uint32_t action, TTileChangeList* changes);
+    void StartDoorwayEdit(uint32_t group, uint32_t action, struct TActionNode* doorway);
+    // Accept rebuilds the edited list from the preview backup; both end the preview, leave the
+    // sub-edit and, with reopen, open the action editor again on the same action.
+    void EndActionEdit(bool accept, bool reopen = true);
+    void EndDoorwayEdit(bool accept, bool reopen = true);
+    void RebuildEditedList();
+    // Either map sub-edit ended as cancelled, without reopening the editor (closing the window).
+    void CancelMapSubEdit();
+    void UseToolButton(TSpeedButton* button);
+    void MapDrawCell(TGLRender* render, uint16_t x, uint16_t y, int px, int py, uint8_t width, uint8_t height);
+    void miRemoveAreaClick(TObject* sender);
+    // The edited doorway: enter x1, enter x2, enter y, leave x1, leave x2, leave y.
+    uint16_t DoorwayCopy[6] = {0, 0, 0, 0, 0, 0};
 
     // --- Files: save, open, new, imports (files*.cpp) -----------------------------------------
     // Binds the File menu's commands and the close question; makes dlgOpen and dlgSave.

@@ -7,6 +7,7 @@
 #include "brushlist.h"
 #include "drawmodes.h"
 #include "mapobject.h"
+#include "refresh.h"
 #include "undolist.h"
 
 namespace {
@@ -35,6 +36,9 @@ void TfrmMain::miDeleteSelClick(TObject*)
 
 void TfrmMain::DeleteSelection()
 {
+    // A place list's preview and a doorway keep no tiles: clearing them would outlast Cancel.
+    if (SubEditMode == seActionPlaces || SubEditMode == seDoorway)
+        return;
     if (ToolState != 10 || LeftHeld || RightHeld || MiddleHeld || !Map || !UndoList || !MapRender ||
         !MapRender->HasSelection())
         return;

@@ -1,0 +1,304 @@
+// Action lists and doorways edited on the map through the main window: the action editor's
+// edit command hands the action over and comes back on the same action; Cancel leaves every
+// cell, place and area as before the sub-edit, OK stores exactly the edit; the cell overlay
+// and the area removal.
+#include "mainfixture.h"
+
+#include <array>
+
+#include "actiongroups.h"
+#include "actions.h"
+#include "blocks.h"
+#include "drawmodes.h"
+#include "refresh.h"
+#include "tilechangelist.h"
+#include "undolist.h"
+
+namespace {
+
+struct TMapShot {
+    std::vector<uint32_t> Cells;
+    std::vector<std::array<int32_t, 4>> Areas;
+    bool operator==(const TMapShot& o) const { return Cells == o.Cells && Areas == o.Areas; }
+};
+
+TMapShot Shot(const TMap* m, const TAreaList* areas)
+{
+    TMapShot s;
+    for (uint16_t y = 0; y < m->Height; ++y)
+        for (uint16_t x = 0; x < m->Width; ++x) {
+            for (uint8_t l = 0; l < 3; ++l)
+                s.Cells.push_back(m->GetTile(l, x, y));
+            s.Cells.push_back(m->GetBlock(x, y));
+            s.Cells.push_back(m->GetItem(x, y));
+            const TActionPlace* p = m->FindActionPlace(x, y);
+            s.Cells.push_back(p ? 1u + p->Activation * 65536u + p->Group : 0u);
+        }
+    for (int i = 0; i < areas->Count(); ++i) {
+        const TRect r = areas->Get(i);
+        s.Areas.push_back({r.Left, r.Top, r.Right, r.Bottom});
+    }
+    return s;
+}
+
+std::vector<std::array<int, 4>> Records(const TTileChangeList* l)
+{
+    std::vector<std::array<int, 4>> r;
+    for (int i = 0; i < l->Count(); ++i)
+        if (l->HoldsTiles)
+            r.push_back({l->GetTile(i)->Layer, l->GetTile(i)->CellX, l->GetTile(i)->CellY, l->GetTile(i)->Tile});
+        else
+            r.push_back({l->GetAction(i)->Activation, l->GetAction(i)->CellX, l->GetAction(i)->CellY,
+                         l->GetAction(i)->Group});
+    return r;
+}
+
+}  // namespace
+
+class MainActionEdit : public MainWindowTest {
+protected:
+    TfrmMain* StartProject()
+    {
+        TfrmMain* f = Start();
+        if (!f)
+            return nullptr;
+        GiveProject(false, 32);
+        f->Blocks->Add(NewBlock(32, 32));
+        f->ActionGroups = new TActionGroupList;
+        f->ActionGroups->AddGroup("door");
+        f->ActionGroups->AddGroup("switch");
+        TActionGroup* g = f->ActionGroups->GetGroup(1);
+        Tiles = g->AddAction(akChangeTiles);
+        Tiles->Changes->AddTile(0, 2, 2, 3);
+        Tiles->Changes->AddTile(3, 4, 4, 1);
+        Places = g->AddAction(akChangeActions);
+        Places->Changes->AddAction(3, 3, actCollide, 0);
+        Door = g->AddAction(akDoorway);
+        // The map around: tiles, a block, places, an area.
+        f->Map->SetTile(0, 2, 2, 1);
+        f->Map->SetTile(1, 5, 5, 2);
+        f->Map->SetBlock(4, 4, 0);
+        f->Map->SetActionPlace(3, 3, actPogo, 1);
+        f->Map->SetActionPlace(6, 6, actJump, 0);
+        f->Areas->Add(TRect{1, 1, 4, 4});
+        f->RefreshAll();
+        Before = Shot(f->Map, f->Areas);
+        return f;
+    }
+    // The editor's own route: group 1, the action at line `line`, its edit button.
+    void EditFromDialog(TfrmMain* f, int line)
+    {
+        QueueModalSteps({[line](TForm* form) {
+            auto* d = dynamic_cast<TfrmEditActions*>(form);
+            ASSERT_NE(d, nullptr);
+            d->cbGroup->SetItemIndex(1);
+            if (d->cbGroup->OnChange)
+                d->cbGroup->OnChange(d->cbGroup);
+            d->lbActions->SetItemIndex(line);
+            d->sbEditAction->Click();
+        }});
+        f->miEditAction->Click();
+    }
+    // Answers the editor that the end of the sub-edit opens again: it stands on group 1 and
+    // the same action; OK closes it.
+    void ExpectReopenedOn(int line)
+    {
+        QueueModalSteps({[line](TForm* form) {
+            auto* d = dynamic_cast<TfrmEditActions*>(form);
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->CurrentGroup, 1);
+            EXPECT_EQ(d->lbActions->ItemIndex(), line);
+            PostMessageA(d->btnOk->Handle(), BM_CLICK, 0, 0);
+        }});
+    }
+    TActionNode* Tiles = nullptr;
+    TActionNode* Places = nullptr;
+    TActionNode* Door = nullptr;
+    TMapShot Before;
+};
+
+TEST_F(MainActionEdit, CancelRestoresAndOkStoresExactlyTheEdit)
+{
+    // What each route writes during the sub-edit, as the tools write it (one step each).
+    struct Route {
+        const char* Name;
+        int Line;   // the action: 0 tiles, 1 places
+        std::function<void(TfrmMain*)> Edit;
+        std::vector<std::array<int, 4>> Accepted;
+    };
+    const std::vector<Route> routes = {
+        {"nothing drawn", 0, [](TfrmMain*) {}, {{0, 2, 2, 3}, {3, 4, 4, 1}}},
+        {"a tile and a block drawn", 0,
+         [](TfrmMain* f) {
+             UndoList->StartRecording(ukTileChange, 3);
+             f->Map->SetTile(0, 2, 2, 4);
+             f->Map->SetTile(1, 7, 7, 2);
+             f->Map->SetBlock(8, 8, 1);
+             UndoList->EndRecording();
+         },
+         {{0, 2, 2, 4}, {3, 4, 4, 1}, {1, 7, 7, 2}, {3, 8, 8, 1}}},
+        {"Delete tiles on layer 2", 0,
+         [](TfrmMain* f) {
+             f->SetLayer(1);
+             f->ToolState = 10;
+             f->MapRender->SetShowSelection(true);
+             UndoList->StartRecording(ukSelection, 10);
+             f->MapRender->SetSelection(TRect{5, 5, 6, 7});
+             UndoList->EndRecording();
+             f->bmiDeleteSel->Click();
+         },
+         {{0, 2, 2, 3}, {3, 4, 4, 1}, {1, 5, 5, 0}, {1, 5, 6, 0}}},
+        {"a place set and a former one removed", 1,
+         [](TfrmMain* f) {
+             UndoList->StartRecording(ukActionPlace, 12);
+             f->Map->SetActionPlace(6, 6, 0, 0);
+             f->Map->SetActionPlace(8, 2, actShot, 1);
+             UndoList->EndRecording();
+         },
+         {{actCollide, 3, 3, 0}, {0, 6, 6, 0}, {actShot, 8, 2, 1}}},
+        {"Delete tiles in a place list does nothing", 1,
+         [](TfrmMain* f) {
+             f->ToolState = 10;
+             f->MapRender->SetShowSelection(true);
+             UndoList->StartRecording(ukSelection, 10);
+             f->MapRender->SetSelection(TRect{0, 0, 10, 10});
+             UndoList->EndRecording();
+             f->bmiDeleteSel->Click();
+         },
+         {{actCollide, 3, 3, 0}}},
+    };
+    for (const Route& r : routes)
+        for (bool ok : {false, true}) {
+            SCOPED_TRACE(std::string(r.Name) + (ok ? ", OK" : ", Cancel"));
+            TfrmMain* f = StartProject();
+            ASSERT_NE(f, nullptr);
+            TUndoList* history = UndoList;
+            TActionNode* node = r.Line == 0 ? Tiles : Places;
+            const auto listBefore = Records(node->Changes);
+            EditFromDialog(f, r.Line);
+            ASSERT_EQ(f->SubEditMode, r.Line == 0 ? seActionTiles : seActionPlaces);
+            EXPECT_EQ(FormMenu(f), f->mnuSub);
+            EXPECT_TRUE(f->pActionChange->Visible());
+            EXPECT_EQ(f->EditedChangeList, node->Changes);
+            EXPECT_NE(UndoList, history);
+            ASSERT_NE(f->Map->Preview, nullptr);
+            r.Edit(f);
+            ExpectReopenedOn(r.Line);
+            (ok ? f->sbAcceptAction : f->sbCancelAction)->Click();
+            EXPECT_EQ(ModalStepsLeft(), 0u);
+            EXPECT_EQ(f->SubEditMode, 0);
+            EXPECT_EQ(f->Map->Preview, nullptr);
+            EXPECT_EQ(UndoList, history);
+            EXPECT_EQ(FormMenu(f), f->mnuMain);
+            EXPECT_TRUE(Shot(f->Map, f->Areas) == Before) << "the map as before the sub-edit";
+            EXPECT_EQ(Records(node->Changes), ok ? r.Accepted : listBefore);
+            FreeEditorForms();
+        }
+}
+
+TEST_F(MainActionEdit, ASpriteModeSubEditDrawsTiles)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> px(32 * 32 * 4, 99);
+    f->Sprites->AddNamed(new TGLBitmap(32, 32, px.data(), true, true), "s");
+    f->RefreshAll();
+    f->SelectSprite(1);
+    ASSERT_EQ(f->DrawState->Mode, dmSprite);
+    f->StartActionEdit(1, 0, Tiles->Changes);
+    EXPECT_EQ(f->DrawState->Mode, dmTile);
+    EXPECT_FALSE(f->sbSpriteMode->Enabled());
+    EXPECT_FALSE(f->sbArea->Enabled());
+    f->EndActionEdit(false, false);
+    EXPECT_TRUE(Shot(f->Map, f->Areas) == Before);
+}
+
+TEST_F(MainActionEdit, DoorwayCopyIsWrittenOnlyOnAccept)
+{
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        TfrmMain* f = StartProject();
+        ASSERT_NE(f, nullptr);
+        EditFromDialog(f, 2);
+        ASSERT_EQ(f->SubEditMode, seDoorway);
+        EXPECT_TRUE(f->pDoorway->Visible());
+        EXPECT_TRUE(f->sbDoorwayEnter->Down());
+        EXPECT_EQ(std::vector<uint16_t>(f->DoorwayCopy, f->DoorwayCopy + 6),
+                  (std::vector<uint16_t>{0, 1, 0, 0, 1, 1}));
+        const uint16_t edited[6] = {5, 6, 7, 8, 8, 9};
+        std::copy(edited, edited + 6, f->DoorwayCopy);
+        ExpectReopenedOn(2);
+        (ok ? f->sbAcceptDoorway : f->sbCancelDoorway)->Click();
+        EXPECT_EQ(f->SubEditMode, 0);
+        const std::vector<uint16_t> node{Door->EnterX1, Door->EnterX2, Door->EnterY,
+                                         Door->LeaveX1, Door->LeaveX2, Door->LeaveY};
+        const std::vector<uint16_t> accepted{5, 6, 7, 8, 8, 9}, former{0, 1, 0, 0, 1, 1};
+        EXPECT_EQ(node, ok ? accepted : former);
+        EXPECT_TRUE(Shot(f->Map, f->Areas) == Before);
+        FreeEditorForms();
+    }
+}
+
+TEST_F(MainActionEdit, ClosingDuringAnActionEditAsksFirst)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    f->StartActionEdit(1, 0, Tiles->Changes);
+    UndoList->StartRecording(ukTileChange, 3);
+    f->Map->SetTile(0, 9, 9, 2);
+    UndoList->EndRecording();
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);
+    EXPECT_FALSE(f->QuerySubEditClose());
+    EXPECT_EQ(f->SubEditMode, seActionTiles);
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    EXPECT_TRUE(f->QuerySubEditClose());
+    EXPECT_EQ(f->SubEditMode, 0);
+    EXPECT_TRUE(Shot(f->Map, f->Areas) == Before);
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "You are in action editing mode! Do you want to quit?");
+}
+
+TEST_F(MainActionEdit, OverlayMarksPreviewedCells)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    TGLRender::KeepFrames = true;
+    // Cell (2, 2) scrolled into the view.
+    f->xbMap->SetHPos(0);
+    f->xbMap->SetVPos(0);
+    const TRect first = f->MapRender->TileRect(2, 2);
+    f->xbMap->SetHPos(first.Left - 40);
+    f->xbMap->SetVPos(first.Top - 40);
+    const auto cellPixel = [&](int cx, int cy, int dx, int dy) {
+        f->MapRender->Paint();
+        const TRect r = f->MapRender->TileRect(cx, cy);
+        return f->MapRender->Render->FramePixel(r.Left + dx, r.Top + dy);
+    };
+    // Two pixels in from the corner: the inner red ring of a previewed cell.
+    const TColor plain = cellPixel(2, 2, 2, 2);
+    const TColor other = cellPixel(3, 2, 2, 2);
+    f->StartActionEdit(1, 0, Tiles->Changes);
+    EXPECT_EQ(cellPixel(2, 2, 2, 2), TColor(0x0000FF)) << "red ring inside a previewed cell";
+    EXPECT_EQ(cellPixel(3, 2, 2, 2), other) << "nothing on other cells";
+    f->EndActionEdit(false, false);
+    EXPECT_EQ(cellPixel(2, 2, 2, 2), plain);
+    TGLRender::KeepFrames = false;
+}
+
+TEST_F(MainActionEdit, RemoveAreaRecordsOneStep)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    f->Areas->SetCurrent(0);
+    f->SetModified(false);
+    f->miRemoveAreaClick(f->miRemoveArea);
+    EXPECT_EQ(f->Areas->Count(), 0);
+    EXPECT_EQ(f->Areas->Current, -1);
+    EXPECT_EQ(UndoList->StepCount, 1);
+    EXPECT_EQ(UndoList->Current()->Kind, ukArea);
+    EXPECT_TRUE(f->ProjectInfo.Modified);
+    EXPECT_FALSE(f->miRemoveArea->Enabled());
+    // Nothing more to remove: nothing recorded.
+    f->miRemoveAreaClick(f->miRemoveArea);
+    EXPECT_EQ(UndoList->StepCount, 1);
+}
