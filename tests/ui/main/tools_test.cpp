@@ -217,7 +217,7 @@ TEST_F(MainTools, DragsOutsideReleasesOutsideAndLostFocusEndTheStroke)
     a = CellPixel(7, 7);
     Press(0, a.x, a.y);
     EXPECT_TRUE(StepOpen());
-    f->FormDeactivate(nullptr);
+    Send(f, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(f->LeftHeld);
     EXPECT_FALSE(StepOpen());
     EXPECT_EQ(Tile(7, 7), 2);
@@ -289,11 +289,30 @@ TEST_F(MainTools, KeysChooseToolsAndSpaceHoldsTheHand)
     Key(VK_SPACE, false);
     EXPECT_EQ(f->ToolState, 10);
 
+    // Alt held from the draw tool picks until it goes up; its release ends the held stroke.
+    Char('d');
+    f->SelectTile(2);
+    Stroke(0, {{0, 0}});
+    f->SelectTile(3);
+    SetKeyStateProvider([](int vk) -> SHORT { return vk == VK_MENU ? SHORT(0x8000) : SHORT(0); });
+    PostMessageA(f->Handle(), WM_SYSKEYDOWN, VK_MENU, 0x20000001);
+    Application->ProcessMessages();
+    EXPECT_EQ(f->ToolState, 8);
+    const POINT a = CellPixel(0, 0);
+    Press(0, a.x, a.y);
+    SetKeyStateProvider(nullptr);
+    PostMessageA(f->Handle(), WM_SYSKEYUP, VK_MENU, 0xC0000001);
+    Application->ProcessMessages();
+    EXPECT_FALSE(f->LeftHeld);
+    EXPECT_EQ(f->ToolState, 3);
+    EXPECT_EQ(f->CurrentTile(), 2);
+    EXPECT_FALSE(StepOpen());
+
     // Typing into the brush width edit runs no command.
     f->edBrushW->SetFocus();
     f->SetActiveControl(f->edBrushW);
     Char('g');
-    EXPECT_EQ(f->ToolState, 10);
+    EXPECT_EQ(f->ToolState, 3);
 }
 
 TEST_F(MainTools, PalettePressesSelectTheirItems)
