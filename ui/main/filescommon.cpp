@@ -11,7 +11,6 @@
 #include "mainwin.h"
 #include "mapobject.h"
 #include "tiles.h"
-#include "undolist.h"
 
 namespace {
 
@@ -26,13 +25,6 @@ void Replace(T*& mine, T*& given)
 }
 
 }  // namespace
-
-void StartFreshHistory(TfrmMain& f)
-{
-    delete UndoList;
-    UndoList = new TUndoList;
-    f.UpdateUndoMenu();
-}
 
 void TakeProject(TfrmMain& f, TProjectLists& lists)
 {
@@ -97,7 +89,7 @@ void TakeProject(TfrmMain& f, TProjectLists& lists)
         f.LevelData.Height = f.Map->Height;
         LevelNameFromTitle(f.GetMapTitle(), f.LevelData.Name);
     }
-    StartFreshHistory(f);
+    f.StartFreshUndoHistory();
 }
 
 void FinishProjectChange(TfrmMain& f)

@@ -55,6 +55,3 @@ void TakeProject(TfrmMain& f, TProjectLists& lists);
 
 // The end of every command that replaced the project: caption, every refresh, tile 1 current.
 void FinishProjectChange(TfrmMain& f);
-
-// Deletes the undo history and starts an empty one; the undo menu follows.
-void StartFreshHistory(TfrmMain& f);

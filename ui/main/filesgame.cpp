@@ -209,7 +209,7 @@ void TfrmMain::miImportClick(TObject*)
     LevelData = data;
     KeenProject = 1;
     SetMapTitle(TitleFromLevelName(data.Name));
-    StartFreshHistory(*this);
+    StartFreshUndoHistory();
     SetModified(true);
     FinishProjectChange(*this);
     MapRender->Paint();
