@@ -591,6 +591,19 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     EXPECT_EQ(file[13], 32);
     EXPECT_TRUE(f->ProjectInfo.Modified);   // the export changes nothing in memory
     EXPECT_TRUE(Said().empty());
+    // An export whose writes fail says so and leaves the previous file.
+    Draw({{{0, 4, 4, 6}}});
+    {
+        TFailingFiles failing(TFailingFiles::TMode::FailFrom, 2);
+        TFilesScope scope(failing);
+        Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
+        Dialogs.Dialogs.QueueMessageAnswer(IDYES);   // replace it
+        f->miExportMap->Click();
+    }
+    std::vector<std::string> said = Said();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[1].rfind("An error occured: ", 0), 0u) << said[1];
+    EXPECT_EQ(levelfix::ReadAll(Work + "level.kdm"), file);
 
     // Into an episode project: the change of kind is asked first, and No changes nothing.
     Dialogs.Dialogs.QueueMessageAnswer(IDNO);   // not saved first
@@ -602,7 +615,7 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
     Dialogs.Dialogs.QueueMessageAnswer(IDNO);
     f->miImportMap->Click();
-    std::vector<std::string> said = Said();
+    said = Said();
     ASSERT_EQ(said.size(), 2u);
     EXPECT_NE(said[1].find("no longer bound to episode 4, and its brushes are not kept"), std::string::npos) << said[1];
     EXPECT_EQ(f->KeenProject, 1);
