@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Start-up benchmark: builds the editor, an empty Win32 program (bench/emptywin.cpp) and the
+# timer (bench/startup.cpp) optimised for win32 (build/bench-win32), and runs the timer under
+# Wine on a private Xvfb screen of 1280 x 1024 with the benchmarks' Wine prefix
+# (build/bench-wine, made once and kept): from process start to the main window shown, the
+# median of several starts of each (STARTUP_RUNS, default 7), and the difference. The goal is
+# that the editor needs at most 0.5 s more than the empty program. Runs as the user or as root.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root" || exit 1
+dir=build/bench-win32
+me=$(id -un)
+mkdir -p build 2>/dev/null || { echo "startup: cannot make $root/build as $me" >&2; exit 1; }
+if [[ $(id -u) -ne 0 ]]; then
+  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
+  [[ -z $bad && -e $dir ]] && bad=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null)
+  if [[ -n $bad ]]; then
+    su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
+    echo "startup: $root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/." >&2
+    echo "startup: make it yours (${su}chown -R $me '$root/build') or remove it (${su}rm -rf '$root/build')" >&2
+    exit 1
+  fi
+fi
+mkdir -p "$dir"
+cmake -S . -B "$dir" -G Ninja -DTESMAR_TARGET=win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+      -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 \
+  || { cat "$dir.configure.log"; echo "startup: configure failed"; exit 1; }
+cmake --build "$dir" --target ui/main/tesmar.exe startup_bench emptywin >"$dir.build.log" 2>&1 \
+  || { tail -40 "$dir.build.log"; echo "startup: build failed"; exit 1; }
+
+export WINEPREFIX="$root/build/bench-wine"
+export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=""
+cleanup() {
+  wineserver -k 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+exec 3>"$dir.startup.display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir.startup.xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s $dir.startup.display ]] && break; sleep 0.1; done
+[[ -s $dir.startup.display ]] || { echo "startup: Xvfb did not start"; exit 1; }
+DISPLAY=":$(head -n1 "$dir.startup.display")"
+export DISPLAY
+if [[ ! -f $WINEPREFIX/system.reg ]]; then
+  wineboot -i >"$dir.wineboot.log" 2>&1 </dev/null || { echo "startup: wineboot failed"; exit 1; }
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+fi
+# The prefix's services are running before the first start is timed, as on a desktop where
+# Wine is in use.
+wineboot >/dev/null 2>&1 </dev/null
+win() { winepath -w "$root/$1" 2>/dev/null; }
+wine "$dir/bench/startup_bench.exe" "${STARTUP_RUNS:-7}" "$(win "$dir/ui/main/tesmar.exe")" "K: Drav - The Editor" \
+     "$(win "$dir/bench/emptywin.exe")" "Empty window" </dev/null 2>/dev/null
