@@ -228,6 +228,7 @@ void TfrmMain::FormCreate(TObject*)
     SpriteRender = new TTileRender(xbSprite, true);
     SpriteRender->SetBitmapList(nullptr, TileWidth, TileHeight);
     SpriteRender->SetEnabled(false);
+    BindPaletteDrawing();
     pBrushes->SetWidth(xbBrushes->Width());
     ApplySettings();
     FCreated = true;

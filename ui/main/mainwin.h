@@ -280,6 +280,10 @@ public:
     // The brush of a rectangle of the tile palette from tile `from` (0: none) to tile `to`.
     void BrushFromTileRect(uint16_t from, uint16_t to);
     void ShowBrushPopup(int x, int y);
+    // The block and animation palettes' item drawing, set once their views exist (FormCreate).
+    void BindPaletteDrawing();
+    void AnimDrawItem(TGLRender* render, int item, int x, int y, int width, int height);
+    void BindSplitter();
     void MirrorToolState();
     class TToolBridge* Tools = nullptr;
     class TToolWindow* ToolWindow = nullptr;

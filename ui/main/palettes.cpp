@@ -2,12 +2,16 @@
 // enabled palette selects its item (tiles, blocks, brushes, animations, sprites); Shift with the
 // left button on the tile palette makes a brush of the rectangle between the current tile and
 // the clicked one; the right button on the brush palette opens its popup menu. The animation
-// palette's Tag marks the pointer over it (it animates only then).
+// palette's Tag marks the pointer over it (it animates only then). Also the block and animation
+// palettes' item drawing, and the splitter's snapping of the tile panel to whole cells.
 #include <windows.h>
 
 #include <algorithm>
 
+#include "anim.h"
+#include "blocklist.h"
 #include "brushlist.h"
+#include "tiles.h"
 #include "mainwin.h"
 
 void TfrmMain::BindPaletteCommands()
@@ -62,6 +66,7 @@ void TfrmMain::BindPaletteCommands()
         };
     }
     xbAnim->OnMouseEnter = [this](TObject*) { xbAnim->Tag = 1; };
+    BindSplitter();
 }
 
 void TfrmMain::BrushFromTileRect(uint16_t from, uint16_t to)
@@ -117,4 +122,52 @@ void TfrmMain::ShowBrushPopup(int x, int y)
     pmBrushes->Popup(p.x, p.y);
     // The menu took the real release; the paint box still counts the right button as held.
     SendMessageA(xbBrushes->Handle(), WM_RBUTTONUP, 0, MAKELPARAM(x, y + 3));
+}
+
+void TfrmMain::BindPaletteDrawing()
+{
+    if (BlockRender)
+        BlockRender->OnDrawItem = [this](TGLRender* r, int item, int x, int y, int, int) {
+            if (Blocks && item >= 1 && item <= Blocks->Count())
+                Blocks->Draw(r, item, x, y, true);
+        };
+    if (AnimRender)
+        AnimRender->OnDrawItem = [this](TGLRender* r, int item, int x, int y, int w, int h) {
+            AnimDrawItem(r, item, x, y, w, h);
+        };
+}
+
+void TfrmMain::AnimDrawItem(TGLRender* render, int item, int x, int y, int, int)
+{
+    const TAnimation* a = Anims ? Anims->Get(item) : nullptr;
+    if (!a || !a->First)
+        return;
+    // The palette animates only under the pointer; elsewhere it shows first frames.
+    const TAnimFrame* frame = xbAnim->Tag == 1 && a->Current ? a->Current : a->First;
+    if (frame->Tile != 0 && Tiles)
+        if (TGLBitmap* b = Tiles->GetBitmap(frame->Tile))
+            render->DrawBitmap(b, x, y);
+    if (frame->Block != 0 && a->UseBlocks && Blocks)
+        if (TGLBitmap* b = Blocks->GetBitmap(frame->Block))
+            render->DrawBitmap(b, x, y);
+}
+
+static int SnapTilePanelWidth(int newSize, uint8_t tileWidth, int frameWidth)
+{
+    // The client part snaps to the nearest whole number of cells (a half cell goes up), at
+    // least one; the remainder is C's, truncated toward zero, as it must be for a client part
+    // narrower than half a cell.
+    const int c = uint8_t(tileWidth + 2);
+    const int n = newSize - frameWidth;
+    const int m = n - c / 2;
+    return n - (m % c) + c / 2 + frameWidth;
+}
+
+void TfrmMain::BindSplitter()
+{
+    xsResize->OnCanResize = [this](TObject*, int& newSize, bool& accept) {
+        accept = pTiles->Visible();
+        if (accept)
+            newSize = SnapTilePanelWidth(newSize, TileWidth, xbSprite->Width() - xbSprite->ClientWidth());
+    };
 }

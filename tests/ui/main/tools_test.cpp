@@ -434,3 +434,28 @@ TEST_F(MainTools, RandomRunLeavesNoStepOpenAndUndoesToTheFirstMap)
     }
     EXPECT_TRUE(Snapshot(f->Map) == first);
 }
+
+TEST_F(MainTools, SplitterSnapsTheTilePanelToWholeCells)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->xsResize->OnCanResize);
+    const int frame = f->xbSprite->Width() - f->xbSprite->ClientWidth();
+    // 16-pixel tiles: cells of 18; the client part snaps to the nearest whole number of cells,
+    // a half cell going up, at least one.
+    const struct {
+        int Client, Snapped;
+    } cases[] = {{33, 36}, {27, 36}, {26, 18}, {5, 18}, {0, 18}, {54, 54}, {62, 54}, {63, 72}};
+    for (const auto& c : cases) {
+        int size = frame + c.Client;
+        bool accept = false;
+        f->xsResize->OnCanResize(f->xsResize, size, accept);
+        EXPECT_TRUE(accept);
+        EXPECT_EQ(size, frame + c.Snapped) << c.Client;
+    }
+    f->pTiles->SetVisible(false);
+    int size = 100;
+    bool accept = true;
+    f->xsResize->OnCanResize(f->xsResize, size, accept);
+    EXPECT_FALSE(accept);
+}
