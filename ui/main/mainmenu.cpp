@@ -115,7 +115,8 @@ void TfrmMain::BuildMenus()
     // Nothing to edit, view or select before a project exists.
     for (TMenuItem* m : {mmiEdit, mmiView, mmiSelection, mmiEditors})
         m->SetEnabled(false);
-    for (TMenuItem* m : {miSave, miSaveAs, miImportMap, miExportMap, miImport, miExport, miUndo, miRedo,
+    // "Import map file..." is always offered: it makes a project of its own where none is open.
+    for (TMenuItem* m : {miSave, miSaveAs, miExportMap, miImport, miExport, miUndo, miRedo,
                          miDeleteSel, miSelToBrush, miSelToMulti, miRemoveArea})
         m->SetEnabled(false);
 

@@ -576,6 +576,7 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
 
 TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
 {
+    EXPECT_TRUE(frmMain->miImportMap->Enabled());   // offered before any project exists
     NewProject("Own", 12, 9);
     TfrmMain* f = frmMain;
     Draw({{{0, 1, 1, 2}}, {{1, 11, 8, 3}}});
@@ -648,6 +649,18 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     EXPECT_EQ(f->KeenProject, 0);
     EXPECT_TRUE(f->ProjectInfo.Modified);
     EXPECT_EQ(UndoList->StepCount, 0);
+
+    // Into a window without a project: the map file makes one.
+    FreeEditorForms();
+    Start();
+    f = frmMain;
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "level.kdm");
+    f->miImportMap->Click();
+    EXPECT_TRUE(Said().empty());
+    ASSERT_NE(f->Map, nullptr);
+    EXPECT_EQ(Cells(*f->Map), cells);
+    EXPECT_EQ(f->TileWidth, 32);
+    EXPECT_TRUE(f->miSaveAs->Enabled());
 }
 
 TEST_F(MainFiles, KeenFilesAreMadeFromTheGamesExecutable)
