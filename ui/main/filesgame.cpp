@@ -1,5 +1,5 @@
 // The main window's commands that exchange the map with other files: "Export to game" and
-// "Import map file..." of map files (.kdm) of the editor's own game, "Import Keen map" and
+// "Import from game" of map files (.kdm) of the editor's own game, "Import Keen map" and
 // "Export Keen map" of one level of the game's level files, and "Create Keen files", which
 // makes the game's working files from its executable.
 //

@@ -63,7 +63,7 @@ void TfrmMain::BuildMenus()
     miSave = Item(this, mmiFile, "miSave", "Save", "Ctrl+S");
     miSaveAs = Item(this, mmiFile, "miSaveAs", "Save as...");
     Separator(this, mmiFile);
-    miImportMap = Item(this, mmiFile, "miImportMap", "Import map file...");
+    miImportMap = Item(this, mmiFile, "miImportMap", "Import from game");
     miExportMap = Item(this, mmiFile, "miExportMap", "Export to game");
     Separator(this, mmiFile);
     miImport = Item(this, mmiFile, "miImport", "Import Keen map");
@@ -115,7 +115,7 @@ void TfrmMain::BuildMenus()
     // Nothing to edit, view or select before a project exists.
     for (TMenuItem* m : {mmiEdit, mmiView, mmiSelection, mmiEditors})
         m->SetEnabled(false);
-    // "Import map file..." is always offered: it makes a project of its own where none is open.
+    // "Import from game" is always offered: it makes a project of its own where none is open.
     for (TMenuItem* m : {miSave, miSaveAs, miExportMap, miImport, miExport, miUndo, miRedo,
                          miDeleteSel, miSelToBrush, miSelToMulti, miRemoveArea})
         m->SetEnabled(false);
