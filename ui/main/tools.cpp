@@ -4,6 +4,8 @@
 // key table, the loss of the keyboard, the tool buttons and Undo/Redo.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "actiongroups.h"
 #include "actionselect.h"
 #include "anim.h"
@@ -206,6 +208,7 @@ public:
         d.MapEnabled = F.MapRender && F.MapRender->Enabled;
         d.TileWidth = F.TileWidth;
         d.TileHeight = F.TileHeight;
+        std::copy(F.DoorwayCopy, F.DoorwayCopy + 6, d.Doorway);
     }
 
 private:
@@ -366,6 +369,7 @@ void TfrmMain::MirrorToolState()
     LeftHeld = s.LeftHeld;
     RightHeld = s.RightHeld;
     MiddleHeld = s.MiddleHeld;
+    std::copy(s.Doorway, s.Doorway + 6, DoorwayCopy);
 }
 
 void TfrmMain::ChooseTool(uint8_t state)

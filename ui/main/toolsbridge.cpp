@@ -3,6 +3,8 @@
 // copied in first. Only this unit sees the tools' headers.
 #include "toolsbridge.h"
 
+#include <algorithm>
+
 #include "maptools.h"
 #include "undolist.h"
 
@@ -71,10 +73,13 @@ struct TToolBridge::TImpl : TMapToolHost {
     uint16_t EditInfoValue(uint16_t value) override { return W.EditInfoValue(value); }
     bool SelectAction(uint16_t& activation, uint16_t& group) override { return W.SelectAction(activation, group); }
 
-    void Sync()
+    // withDoorway: at the start of a call only; the window's copy is stale while the tools work.
+    void Sync(bool withDoorway = false)
     {
         TToolDocFields f;
         W.FillDoc(f);
+        if (withDoorway)
+            std::copy(f.Doorway, f.Doorway + 6, Tools.DoorwayCopy);
         TToolDocument& d = Tools.Doc;
         d.Map = f.Map;
         d.DrawState = f.DrawState;
@@ -132,19 +137,19 @@ TToolBridge::~TToolBridge()
 
 void TToolBridge::MouseDown(uint8_t button, uint16_t shift, int32_t x, int32_t y)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.MouseDown(button, shift, x, y);
 }
 
 void TToolBridge::MouseMove(uint16_t shift, int32_t x, int32_t y)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.MouseMove(shift, x, y);
 }
 
 void TToolBridge::MouseUp(uint8_t button, uint16_t shift, int32_t x, int32_t y)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.MouseUp(button, shift, x, y);
 }
 
@@ -155,19 +160,19 @@ void TToolBridge::MouseEnter()
 
 void TToolBridge::MouseLeave()
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.MouseLeave();
 }
 
 void TToolBridge::AutoScroll(uint16_t keyShift)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.AutoScroll(keyShift);
 }
 
 void TToolBridge::EndStroke()
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.EndStroke();
 }
 
@@ -178,55 +183,55 @@ bool TToolBridge::ButtonHeld() const
 
 void TToolBridge::ChooseTool(uint8_t s)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.ChooseTool(s);
 }
 
 void TToolBridge::SetTool(uint8_t s)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.SetTool(s);
 }
 
 void TToolBridge::KeyPress(uint16_t ch, const TToolKeyWindow& w)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.KeyPress(ch, KeyWindow(w));
 }
 
 void TToolBridge::KeyDown(uint16_t key, uint16_t shift, const TToolKeyWindow& w)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.KeyDown(key, shift, KeyWindow(w));
 }
 
 void TToolBridge::KeyUp(uint16_t key, uint16_t shift, const TToolKeyWindow& w)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.KeyUp(key, shift, KeyWindow(w));
 }
 
 void TToolBridge::Deactivate(bool altDown, bool shiftDown, bool ctrlDown)
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.Deactivate(altDown, shiftDown, ctrlDown);
 }
 
 void TToolBridge::Undo()
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.Undo();
 }
 
 void TToolBridge::Redo()
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.Redo();
 }
 
 void TToolBridge::StartFreshHistory()
 {
-    P->Sync();
+    P->Sync(true);
     P->Tools.StartFreshHistory();
 }
 
@@ -251,5 +256,6 @@ TToolStateFields TToolBridge::State() const
     s.RightHeld = t.RightHeld;
     s.MiddleHeld = t.MiddleHeld;
     s.PointerInside = t.PointerInside;
+    std::copy(t.DoorwayCopy, t.DoorwayCopy + 6, s.Doorway);
     return s;
 }

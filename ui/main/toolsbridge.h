@@ -72,6 +72,8 @@ struct TToolDocFields {
     bool MapEnabled = true;
     uint8_t TileWidth = 32;
     uint8_t TileHeight = 32;
+    // The edited doorway (enter x1, x2, y, leave x1, x2, y); the doorway tool works on it.
+    uint16_t Doorway[6] = {0, 0, 0, 0, 0, 0};
 };
 
 // What the key table reads of the window's controls (TKeyWindowState's); Focus: 0 another
@@ -102,6 +104,7 @@ struct TToolStateFields {
     uint16_t LastShift = 0;
     bool LeftHeld = false, RightHeld = false, MiddleHeld = false;
     bool PointerInside = false;
+    uint16_t Doorway[6] = {0, 0, 0, 0, 0, 0};
 };
 
 class TToolBridge {

@@ -459,3 +459,20 @@ TEST_F(MainTools, SplitterSnapsTheTilePanelToWholeCells)
     f->xsResize->OnCanResize(f->xsResize, size, accept);
     EXPECT_FALSE(accept);
 }
+
+TEST_F(MainTools, DoorwayToolWorksOnTheWindowsCopy)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    const uint16_t start[6] = {1, 4, 2, 6, 8, 9};
+    std::copy(start, start + 6, f->DoorwayCopy);
+    f->sbDoorwayEnter->Click();
+    ASSERT_EQ(f->ToolState, 13);
+    Stroke(0, {{3, 5}});   // left: the enter line's first cell and row
+    f->sbDoorwayLeave->Click();
+    Stroke(1, {{10, 7}});  // right: the leave line's last cell and row
+    const uint16_t want[6] = {3, 4, 5, 6, 10, 7};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(f->DoorwayCopy[i], want[i]) << i;
+    EXPECT_FALSE(StepOpen());
+}
