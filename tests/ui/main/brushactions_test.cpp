@@ -302,3 +302,141 @@ TEST_F(MainActionEdit, RemoveAreaRecordsOneStep)
     f->miRemoveAreaClick(f->miRemoveArea);
     EXPECT_EQ(UndoList->StepCount, 1);
 }
+
+// The same sub-edits driven as the user drives them: tool and mode keys, strokes on the map
+// view, Space for the hand, Delete on a selection, Escape to cancel. Whatever a route does,
+// cancelling leaves every cell, place and area of the real map, the project's history, the
+// edited list and the doorway as they were.
+class MainSubEditRoutes : public MainActionEdit {
+public:
+    POINT CellPixel(int x, int y)
+    {
+        const TRect r = frmMain->MapRender->TileRect(x, y);
+        return POINT{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    }
+    void PointerTo(int x, int y)
+    {
+        TXPaintBox* box = frmMain->xbMap;
+        POINT p{x, y};
+        ClientToScreen(box->Handle(), &p);
+        const HWND h = box->Handle();
+        SetPointerProvider([p] { return p; }, [h](POINT) { return h; });
+    }
+    void Stroke(std::vector<POINT> cells, WPARAM held = MK_LBUTTON)
+    {
+        TXPaintBox* box = frmMain->xbMap;
+        POINT p = CellPixel(cells[0].x, cells[0].y);
+        PointerTo(p.x, p.y);
+        Send(box, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+        Send(box, WM_LBUTTONDOWN, held, Point(p.x, p.y));
+        for (size_t i = 1; i < cells.size(); ++i) {
+            p = CellPixel(cells[i].x, cells[i].y);
+            PointerTo(p.x, p.y);
+            Send(box, WM_MOUSEMOVE, held, Point(p.x, p.y));
+        }
+        Send(box, WM_LBUTTONUP, 0, Point(p.x, p.y));
+        Application->ProcessMessages();
+    }
+    void Char(char c)
+    {
+        PostMessageA(frmMain->Handle(), WM_CHAR, WPARAM(uint8_t(c)), 1);
+        Application->ProcessMessages();
+    }
+    void Key(WORD vk, bool down)
+    {
+        PostMessageA(frmMain->Handle(), down ? WM_KEYDOWN : WM_KEYUP, vk, down ? 1 : 0xC0000001);
+        Application->ProcessMessages();
+    }
+};
+
+TEST_F(MainSubEditRoutes, CancelAfterAnyRouteLeavesTheProjectAsItWas)
+{
+    // Cells relative to (bx, by): the brush's own 4 x 4 map, or the middle of the real map.
+    using TRoute = std::function<void(MainSubEditRoutes&, int bx, int by)>;
+    const std::vector<std::pair<const char*, TRoute>> routes = {
+        {"draw stroke", [](MainSubEditRoutes& t, int bx, int by) {
+             t.Char('d');
+             t.Stroke({{bx + 1, by + 1}, {bx + 2, by + 1}, {bx + 3, by + 1}});
+         }},
+        {"fill", [](MainSubEditRoutes& t, int bx, int by) {
+             t.Char('f');
+             t.Stroke({{bx + 2, by}});
+         }},
+        {"sprite and block keys, then a stroke", [](MainSubEditRoutes& t, int bx, int by) {
+             t.Char('s');
+             t.Char('b');
+             t.Char('d');
+             t.Stroke({{bx + 1, by + 2}, {bx + 2, by + 2}});
+         }},
+        {"the hand on Space, then a stroke", [](MainSubEditRoutes& t, int bx, int by) {
+             t.Key(VK_SPACE, true);
+             t.Stroke({{bx + 2, by + 1}, {bx + 1, by + 1}});
+             t.Key(VK_SPACE, false);
+             t.Stroke({{bx + 2, by + 1}});
+         }},
+        {"Delete on a selection", [](MainSubEditRoutes& t, int bx, int by) {
+             t.Char('e');
+             t.Stroke({{bx + 1, by}, {bx + 3, by + 2}});
+             t.Key(VK_DELETE, true);
+             t.Key(VK_DELETE, false);
+         }},
+    };
+    const char* const subEdits[] = {"brush", "tile list", "place list", "doorway"};
+    for (int e = 0; e < 4; ++e)
+        for (const auto& r : routes) {
+            SCOPED_TRACE(std::string(subEdits[e]) + ": " + r.first);
+            TfrmMain* f = StartProject();
+            ASSERT_NE(f, nullptr);
+            std::vector<uint8_t> px(32 * 32 * 4, 99);
+            f->Sprites->AddNamed(new TGLBitmap(32, 32, px.data(), true, true), "s");
+            f->RefreshAll();
+            // Cells round the view's centre hold something to overwrite.
+            for (uint16_t x = 8; x <= 12; ++x)
+                f->Map->SetTile(0, x, 7, 2);
+            f->Map->SetActionPlace(10, 8, actJump, 1);
+            Before = Shot(f->Map, f->Areas);
+            TUndoList* history = UndoList;
+            const int32_t steps = UndoList->StepCount;
+            const auto tiles = Records(Tiles->Changes), places = Records(Places->Changes);
+            const std::vector<uint16_t> door{Door->EnterX1, Door->EnterX2, Door->EnterY,
+                                             Door->LeaveX1, Door->LeaveX2, Door->LeaveY};
+            switch (e) {
+            case 0: f->miNewBrush->Click(); break;
+            case 1: f->StartActionEdit(1, 0, Tiles->Changes); break;
+            case 2: f->StartActionEdit(1, 1, Places->Changes); break;
+            default: f->StartDoorwayEdit(1, 2, Door); break;
+            }
+            ASSERT_NE(f->SubEditMode, 0);
+            // The action tool of a place list asks for an activation: cancelled here.
+            SetModalHook([](TForm* form) {
+                if (!dynamic_cast<TfrmEditActions*>(form))
+                    form->SetModalResult(mrCancel);
+            });
+            const int bx = e == 0 ? 0 : 8, by = e == 0 ? 0 : 6;
+            const TMapShot during = Shot(f->Map, f->Areas);
+            r.second(*this, bx, by);
+            SetModalHook(nullptr);
+            // A tile list takes every one of these edits, the brush's empty map all but Delete.
+            const bool writes = e == 1 || (e == 0 && std::string(r.first) != "Delete on a selection");
+            if (writes) {
+                EXPECT_FALSE(Shot(f->Map, f->Areas) == during) << "the route wrote nothing";
+            }
+            EXPECT_FALSE(UndoList->Recording);
+            if (e > 0)
+                ExpectReopenedOn(e - 1);
+            Key(VK_ESCAPE, true);
+            Key(VK_ESCAPE, false);
+            EXPECT_EQ(f->SubEditMode, 0);
+            EXPECT_EQ(ModalStepsLeft(), 0u);
+            EXPECT_TRUE(Shot(f->Map, f->Areas) == Before);
+            EXPECT_EQ(UndoList, history);
+            EXPECT_EQ(UndoList->StepCount, steps);
+            EXPECT_EQ(Records(Tiles->Changes), tiles);
+            EXPECT_EQ(Records(Places->Changes), places);
+            const std::vector<uint16_t> doorAfter{Door->EnterX1, Door->EnterX2, Door->EnterY,
+                                                  Door->LeaveX1, Door->LeaveX2, Door->LeaveY};
+            EXPECT_EQ(doorAfter, door);
+            SetPointerProvider(nullptr);
+            FreeEditorForms();
+        }
+}
