@@ -1,4 +1,4 @@
-// The main window's commands that open the editor dialogs (blocks, sprites), the map resize
+// The main window's commands that open the editor dialogs (blocks, animations, sprites), the map resize
 // dialog and the about box. Each makes its dialog, hands it what it edits, shows it modally and
 // then brings the palettes and buttons in line with what the dialog changed.
 //
@@ -10,6 +10,8 @@
 #include "mainwin.h"
 
 #include "about.h"
+#include "anim.h"
+#include "animeditor.h"
 #include "blockeditor.h"
 #include "bitmaplist.h"
 #include "blocklist.h"
@@ -24,6 +26,7 @@ void TfrmMain::BindEditorCommands()
 {
     miResizeMap->OnClick = [this](TObject* s) { miResizeMapClick(s); };
     miBlockEditor->OnClick = [this](TObject* s) { miBlockEditorClick(s); };
+    miAnimEditor->OnClick = [this](TObject* s) { miAnimEditorClick(s); };
     miSpriteEditor->OnClick = [this](TObject* s) { miSpriteEditorClick(s); };
     About2->OnClick = [this](TObject* s) { About2Click(s); };
 }
@@ -106,6 +109,31 @@ void TfrmMain::miBlockEditorClick(TObject*)
     RefreshModeButtons();
     sbTileMode->SetDown(true);
     sbTileModeClick(sbTileMode);
+    if (MapRender)
+        MapRender->Paint();
+}
+
+void TfrmMain::miAnimEditorClick(TObject*)
+{
+    if (!Anims || !Tiles || !Blocks)
+        return;
+    // The form frees itself when it closes.
+    auto* dialog = new TfrmAnim(this);
+    dialog->Setup(Anims, Tiles, Blocks, TileWidth, TileHeight);
+    SelectTile(1);   // leaves the animation mode
+    dialog->ShowModal();
+    for (int i = Anims->Count(); i >= 1; --i)
+        if (Anims->Get(i)->FrameCount == 0)
+            Anims->Delete(i);
+    if (DrawState && DrawState->Anim > AnimCount())
+        DrawState->Anim = 0;
+    if (AnimRender) {
+        TTileDrawItemEvent draw = AnimRender->OnDrawItem;
+        if (!draw)
+            draw = [this](TGLRender* r, int item, int x, int y, int w, int h) { AnimDrawItem(r, item, x, y, w, h); };
+        AnimRender->SetItemCallback(uint16_t(AnimCount()), TileWidth, TileHeight, draw);
+    }
+    RefreshModeButtons();
     if (MapRender)
         MapRender->Paint();
 }

@@ -154,6 +154,7 @@ public:
     void BindEditorCommands();
     void miResizeMapClick(TObject* sender);
     void miBlockEditorClick(TObject* sender);
+    void miAnimEditorClick(TObject* sender);
     void miSpriteEditorClick(TObject* sender);
     void About2Click(TObject* sender);
     // Info values (x * 256 + y) of an episode project moved by the resize's offsets.

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "about.h"
+#include "animeditor.h"
 #include "blocks.h"
 #include "docking.h"
 #include "drawmodes.h"
@@ -174,6 +175,29 @@ TEST_F(MainEditors, AboutAndSpriteEditorOpenAndTheWindowFollows)
     ASSERT_EQ(f->Sprites->Count(), 1);
     EXPECT_EQ(f->SpriteRender->Count, 1);
     EXPECT_TRUE(f->sbSpriteMode->Enabled());
+}
+
+TEST_F(MainEditors, ClosingTheAnimationEditorDeletesAnimationsWithoutFrames)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    f->Anims->NewAnimation();
+    f->Anims->NewAnimation();
+    f->Anims->AddFrame(2, 1, 0, 3);
+    f->Anims->NewAnimation();
+    f->RefreshAll();
+    TForm* shown = nullptr;
+    QueueModalSteps({[&](TForm* form) {
+        shown = form;
+        PostMessageA(static_cast<TfrmAnim*>(form)->BitBtn1->Handle(), BM_CLICK, 0, 0);
+    }});
+    f->miAnimEditor->Click();
+    EXPECT_NE(dynamic_cast<TfrmAnim*>(shown), nullptr);
+    ASSERT_EQ(f->Anims->Count(), 1);
+    EXPECT_EQ(f->Anims->Get(1)->FrameCount, 1);
+    EXPECT_EQ(f->AnimRender->Count, 1);
+    EXPECT_TRUE(f->sbAnimMode->Enabled());
+    EXPECT_EQ(f->DrawState->Mode, dmTile);
 }
 
 TEST_F(MainSelection, DeleteClearsTheSelectionInOneStep)
