@@ -440,3 +440,35 @@ TEST_F(MainSubEditRoutes, CancelAfterAnyRouteLeavesTheProjectAsItWas)
             FreeEditorForms();
         }
 }
+
+TEST_F(MainSubEditRoutes, DoorwayToolsSetTheCopyAndOkStoresIt)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    f->StartDoorwayEdit(1, 2, Door);
+    ASSERT_EQ(f->SubEditMode, seDoorway);
+    EXPECT_EQ(f->ToolState, 13);
+    // Drawing tools' keys do nothing here; Space goes back to the doorway tool on release.
+    Char('d');
+    EXPECT_EQ(f->ToolState, 13);
+    Key(VK_SPACE, true);
+    Key(VK_SPACE, false);
+    EXPECT_EQ(f->ToolState, 13);
+    Stroke({{9, 7}});
+    f->sbDoorwayLeave->Click();
+    EXPECT_EQ(f->ToolState, 14);
+    Stroke({{11, 8}});
+    EXPECT_EQ(f->DoorwayCopy[0], 9);
+    EXPECT_EQ(f->DoorwayCopy[2], 7);
+    EXPECT_EQ(f->DoorwayCopy[3], 11);
+    EXPECT_EQ(f->DoorwayCopy[5], 8);
+    const TMapShot during = Shot(f->Map, f->Areas);
+    EXPECT_TRUE(during == Before) << "the doorway tools write no cell";
+    const std::vector<uint16_t> copy(f->DoorwayCopy, f->DoorwayCopy + 6);
+    ExpectReopenedOn(2);
+    f->sbAcceptDoorway->Click();
+    const std::vector<uint16_t> node{Door->EnterX1, Door->EnterX2, Door->EnterY,
+                                     Door->LeaveX1, Door->LeaveX2, Door->LeaveY};
+    EXPECT_EQ(node, copy);
+    EXPECT_EQ(f->SubEditMode, 0);
+}

@@ -9,6 +9,7 @@
 
 #include "about.h"
 #include "animeditor.h"
+#include "blockeditor.h"
 #include "blocks.h"
 #include "docking.h"
 #include "drawmodes.h"
@@ -198,6 +199,25 @@ TEST_F(MainEditors, ClosingTheAnimationEditorDeletesAnimationsWithoutFrames)
     EXPECT_EQ(f->AnimRender->Count, 1);
     EXPECT_TRUE(f->sbAnimMode->Enabled());
     EXPECT_EQ(f->DrawState->Mode, dmTile);
+}
+
+TEST_F(MainEditors, TheBlockEditorsChangesReachThePaletteAndModes)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->sbBlockMode->Enabled());
+    TForm* shown = nullptr;
+    QueueModalSteps({[&](TForm* form) {
+        shown = form;
+        // What the editor's Accept leaves: one more block in the project's list.
+        f->Blocks->Add(NewBlock(16, 16));
+        PostMessageA(static_cast<TfrmBlockEditor*>(form)->BitBtn1->Handle(), BM_CLICK, 0, 0);
+    }});
+    f->miBlockEditor->Click();
+    EXPECT_NE(dynamic_cast<TfrmBlockEditor*>(shown), nullptr);
+    EXPECT_EQ(f->BlockRender->Count, 1);
+    EXPECT_TRUE(f->sbBlockMode->Enabled());
+    EXPECT_TRUE(f->sbTileMode->Down());
 }
 
 TEST_F(MainSelection, DeleteClearsTheSelectionInOneStep)
