@@ -86,14 +86,21 @@ void TBlockList::Delete(int i)
 
 void TBlockList::Draw(TGLSurface* surface, int i, int x, int y, bool withFlags)
 {
-    surface->DrawBitmap(GetBitmap(i), x, y);
+    // A number without an image (a deleted block's, kept elsewhere) draws nothing.
+    TGLBitmap* image = GetBitmap(i);
+    if (!image)
+        return;
+    surface->DrawBitmap(image, x, y);
     if (withFlags)
         DrawFlags(surface, i, x, y);
 }
 
 void TBlockList::DrawFlags(TGLSurface* surface, int i, int x, int y)
 {
-    const uint8_t flags = Get(i)->Flags;
+    const TBlock* block = Get(i);
+    if (!block)
+        return;
+    const uint8_t flags = block->Flags;
     if (flags == 0)
         return;
     surface->SetColorAlpha(MakeColorA(1, 1, 1, 0.5f));
