@@ -76,7 +76,8 @@ void TakeProject(TfrmMain& f, TProjectLists& lists)
     f.BlockRender->SetItemCallback(uint16_t(f.Blocks->Count()), tw, th, f.BlockRender->OnDrawItem);
     f.AnimRender->SetItemCallback(uint16_t(f.Anims->Count()), tw, th, f.AnimRender->OnDrawItem);
     f.Brushes->SetFilter(0);
-    f.BrushRender->SetItemCallback(uint16_t(f.Brushes->FilteredCount()), 64, 64, f.BrushRender->OnDrawItem);
+    // The palette's count and its preview drawer (a window that never had brushes has none bound).
+    f.RefreshBrushPalette();
     f.cbBrushCat->Items.Assign(*f.Brushes->Categories);
     f.lbBrushCat->Items.Assign(*f.Brushes->Categories);
     f.cbBrushCat->SetItemIndex(0);
