@@ -2,25 +2,12 @@
 
 #include <cmath>
 
+#include "sizeedit.h"
 #include "sysutils.h"
 
 TfrmMapResize* frmMapResize = nullptr;
 
 namespace {
-
-constexpr int MinSide = 1;
-constexpr int MaxSide = 512;
-
-// A map side typed into a size edit: a whole number in 1..512.
-bool ValidSide(const std::string& text, int& value)
-{
-    try {
-        value = StrToInt(text);
-    } catch (const EConvertError&) {
-        return false;
-    }
-    return value >= MinSide && value <= MaxSide;
-}
 
 // An arrow from the centre toward the button's side or corner (a square for the centre),
 // black on the fuchsia that the button leaves transparent.
@@ -173,30 +160,10 @@ void TfrmMapResize::SpeedButton1Click(TObject* sender)
 
 void TfrmMapResize::edWKeyPress(TObject* sender, char& key)
 {
-    auto* e = static_cast<TEdit*>(sender);
-    if (!((key >= '0' && key <= '9') || key == 8 || key == 13 || key == 27)) {
-        key = 0;
-        return;
-    }
-    if (key == 13) {
-        int value = 0;
-        if (!ValidSide(e->Text(), value))
-            e->SetText(IntToStr(e->Tag));
-        e->Tag = StrToInt(e->Text());
-    } else if (key == 27) {
-        e->SetText(IntToStr(e->Tag));
-    } else {
-        return;
-    }
-    e->SelectAll();
+    SizeEditKeyPress(static_cast<TEdit*>(sender), key);
 }
 
 void TfrmMapResize::edWExit(TObject* sender)
 {
-    auto* e = static_cast<TEdit*>(sender);
-    int value = 0;
-    if (ValidSide(e->Text(), value))
-        e->Tag = value;
-    else
-        e->SetText(IntToStr(e->Tag));
+    SizeEditExit(static_cast<TEdit*>(sender));
 }

@@ -1,6 +1,7 @@
 #include "projectproperties.h"
 
 #include "dialogs.h"
+#include "sizeedit.h"
 #include "sysutils.h"
 
 TfrmProjectProperties* frmProjectProperties = nullptr;
@@ -22,8 +23,6 @@ const char* const ProjectHelpText =
 
 namespace {
 
-constexpr int MinSide = 1;
-constexpr int MaxSide = 512;
 constexpr int InitialSide = 64;
 constexpr int TileSizes[] = {16, 32, 64};
 
@@ -31,17 +30,6 @@ const char* const ImageFilter =
     "All image files (*.png;*.jpg;*.bmp;*.pcx;*.tga;*.gif)|*.png;*.jpg;*.bmp;*.pcx;*.tga;*.gif|"
     "PNG images (*.png)|*.png|JPEG images (*.jpg)|*.jpg|Windows bitmap (*.bmp)|*.bmp|"
     "PCX images (*.pcx)|*.pcx|TGA images (*.tga)|*.tga|GIF images (*.gif)|*.gif";
-
-// A map side typed into a size edit: a whole number in 1..512.
-bool ValidSide(const std::string& text, int& value)
-{
-    try {
-        value = StrToInt(text);
-    } catch (const EConvertError&) {
-        return false;
-    }
-    return value >= MinSide && value <= MaxSide;
-}
 
 template <class T>
 T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height)
@@ -147,32 +135,12 @@ int TfrmProjectProperties::GetEpisode() const
 
 void TfrmProjectProperties::edMapWKeyPress(TObject* sender, char& key)
 {
-    auto* e = static_cast<TEdit*>(sender);
-    if (!((key >= '0' && key <= '9') || key == 8 || key == 13 || key == 27)) {
-        key = 0;
-        return;
-    }
-    if (key == 13) {
-        int value = 0;
-        if (!ValidSide(e->Text(), value))
-            e->SetText(IntToStr(e->Tag));
-        e->Tag = StrToInt(e->Text());
-    } else if (key == 27) {
-        e->SetText(IntToStr(e->Tag));
-    } else {
-        return;
-    }
-    e->SelectAll();
+    SizeEditKeyPress(static_cast<TEdit*>(sender), key);
 }
 
 void TfrmProjectProperties::edMapWExit(TObject* sender)
 {
-    auto* e = static_cast<TEdit*>(sender);
-    int value = 0;
-    if (ValidSide(e->Text(), value))
-        e->Tag = value;
-    else
-        e->SetText(IntToStr(e->Tag));
+    SizeEditExit(static_cast<TEdit*>(sender));
 }
 
 void TfrmProjectProperties::btnTileImageClick(TObject*)
