@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "dialogs.h"
+#include "glyphs.h"
 #include "sysutils.h"
 #include "viewcolors.h"
 
@@ -44,61 +45,6 @@ int DelayValue(const std::string& text)
     if (text.size() - first > 3)
         return MaxDelay;
     return std::min(MaxDelay, std::stoi(text.substr(first)));
-}
-
-// A 16 x 16 glyph drawn in black by draw on white, which the buttons leave transparent (the
-// bottom-left pixel's colour) and which the system's disabled look (DSS_DISABLED) takes as
-// the background too, so a disabled button shows the shape greyed rather than a grey square.
-template <class Draw>
-HBITMAP Glyph(Draw draw)
-{
-    constexpr int size = 16;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc, &all, back);
-    DeleteObject(back);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    draw(dc);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    return bitmap;
-}
-
-HBITMAP ArrowGlyph(bool up)
-{
-    return Glyph([up](HDC dc) {
-        const POINT head[3] = {{8, up ? 2 : 13}, {2, up ? 8 : 7}, {14, up ? 8 : 7}};
-        Polygon(dc, head, 3);
-        Rectangle(dc, 6, up ? 8 : 2, 11, up ? 14 : 8);
-    });
-}
-
-HBITMAP PlusGlyph()
-{
-    return Glyph([](HDC dc) {
-        Rectangle(dc, 7, 2, 10, 14);
-        Rectangle(dc, 2, 7, 14, 10);
-    });
-}
-
-HBITMAP CrossGlyph()
-{
-    return Glyph([](HDC dc) {
-        MoveToEx(dc, 3, 3, nullptr);
-        LineTo(dc, 13, 13);
-        MoveToEx(dc, 12, 3, nullptr);
-        LineTo(dc, 2, 13);
-    });
 }
 
 HBITMAP CheckGlyph()

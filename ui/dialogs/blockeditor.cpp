@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "blocklist.h"
+#include "glyphs.h"
 #include "dialogs.h"
 #include "selector.h"
 #include "tilerender.h"
@@ -28,30 +29,8 @@ T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int 
     return c;
 }
 
-// A 16 x 16 button picture: drawn in black on the fuchsia that the buttons leave transparent.
-HBITMAP Glyph(const std::function<void(HDC)>& draw)
-{
-    constexpr int size = 16;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(RGB(255, 0, 255));
-    FillRect(dc, &all, back);
-    DeleteObject(back);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    draw(dc);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    return bitmap;
-}
+// A 16 x 16 button picture in black on the fuchsia that the buttons leave transparent.
+HBITMAP FuchsiaGlyph(const std::function<void(HDC)>& draw) { return Glyph(draw, RGB(255, 0, 255)); }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
 {
@@ -68,7 +47,7 @@ void Triangle(HDC dc, POINT a, POINT b, POINT c)
 // A slope picture: the solid part under a line that drops `step` columns per row.
 HBITMAP SlopeGlyph(int step, bool fallsRight)
 {
-    return Glyph([=](HDC dc) {
+    return FuchsiaGlyph([=](HDC dc) {
         const int top = step == 1 ? 2 : 7;
         if (fallsRight)
             Triangle(dc, {2, top}, {2, 14}, {14, 14});
@@ -111,11 +90,11 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     cbBlocking->OnChange = [this](TObject*) { cbBlockingChange(); };
     sbUp = Make<TSpeedButton>(Panel1, this, "sbUp", 2 + NarrowKindList + 2, 18, 22, 21);
     sbUp->SetFlat(true);
-    sbUp->SetGlyph(Glyph([](HDC dc) { Triangle(dc, {8, 3}, {2, 12}, {14, 12}); }));
+    sbUp->SetGlyph(FuchsiaGlyph([](HDC dc) { Triangle(dc, {8, 3}, {2, 12}, {14, 12}); }));
     sbUp->OnClick = [this](TObject*) { sbUpClick(); };
     sbDown = Make<TSpeedButton>(Panel1, this, "sbDown", 2 + NarrowKindList + 2, 18, 22, 21);
     sbDown->SetFlat(true);
-    sbDown->SetGlyph(Glyph([](HDC dc) { Triangle(dc, {8, 13}, {2, 4}, {14, 4}); }));
+    sbDown->SetGlyph(FuchsiaGlyph([](HDC dc) { Triangle(dc, {8, 13}, {2, 4}, {14, 4}); }));
     sbDown->OnClick = [this](TObject*) { sbDownClick(); };
     sbUp->Hide();
     sbDown->Hide();
@@ -160,7 +139,7 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
         b->SetFlat(true);
         b->Hint = t.Hint;
         b->ShowHint = true;
-        b->SetGlyph(Glyph(t.Picture));
+        b->SetGlyph(FuchsiaGlyph(t.Picture));
         void (TfrmBlockEditor::*click)() = t.Click;
         b->OnClick = [this, click](TObject*) { (this->*click)(); };
         *t.Button = b;
@@ -184,7 +163,7 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
         b->Tag = i;
         *slopes[i] = b;
     }
-    sbSlope1->SetGlyph(Glyph([](HDC dc) {
+    sbSlope1->SetGlyph(FuchsiaGlyph([](HDC dc) {
         Rectangle(dc, 6, 3, 10, 7);
         Line(dc, 8, 7, 8, 14);
     }));

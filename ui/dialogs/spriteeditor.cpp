@@ -1,6 +1,7 @@
 #include "spriteeditor.h"
 
 #include "dialogs.h"
+#include "glyphs.h"
 #include "labelform.h"
 #include "tiles.h"
 #include "viewcolors.h"
@@ -19,61 +20,6 @@ const char* const ImageFileFilter =
 
 // Halves toward minus infinity: a sprite wider than the pane starts left of it.
 int FloorHalf(int v) { return v >= 0 ? v / 2 : -((1 - v) / 2); }
-
-// A 16 x 16 glyph drawn in black by draw on white, which the buttons leave transparent (the
-// bottom-left pixel's colour) and which the system's disabled look (DSS_DISABLED) takes as
-// the background too, so a disabled button shows the shape greyed rather than a grey square.
-template <class Draw>
-HBITMAP Glyph(Draw draw)
-{
-    constexpr int size = 16;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    RECT all{0, 0, size, size};
-    HBRUSH back = CreateSolidBrush(RGB(255, 255, 255));
-    FillRect(dc, &all, back);
-    DeleteObject(back);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    draw(dc);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldBitmap);
-    DeleteDC(dc);
-    return bitmap;
-}
-
-HBITMAP ArrowGlyph(bool up)
-{
-    return Glyph([up](HDC dc) {
-        const POINT head[3] = {{8, up ? 2 : 13}, {2, up ? 8 : 7}, {14, up ? 8 : 7}};
-        Polygon(dc, head, 3);
-        Rectangle(dc, 6, up ? 8 : 2, 11, up ? 14 : 8);
-    });
-}
-
-HBITMAP PlusGlyph()
-{
-    return Glyph([](HDC dc) {
-        Rectangle(dc, 7, 2, 10, 14);
-        Rectangle(dc, 2, 7, 14, 10);
-    });
-}
-
-HBITMAP CrossGlyph()
-{
-    return Glyph([](HDC dc) {
-        MoveToEx(dc, 3, 3, nullptr);
-        LineTo(dc, 13, 13);
-        MoveToEx(dc, 12, 3, nullptr);
-        LineTo(dc, 2, 13);
-    });
-}
 
 // A caret over a line of text: a name being typed.
 HBITMAP RenameGlyph()
