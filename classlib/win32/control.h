@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "colors.h"
@@ -70,6 +71,17 @@ using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, i
 using TKeyEvent = std::function<void(TObject* sender, WORD& key, TShiftState shift)>;
 using TKeyPressEvent = std::function<void(TObject* sender, char& key)>;
 
+// Dragging a control to dock it elsewhere or float it (docking.h). A control whose DragKind is
+// dkDock and DragMode dmAutomatic starts a dock drag from a left press on its own area;
+// OnStartDock may make the drag object (the library makes a plain one otherwise and owns it
+// either way); OnEndDock runs after the drag with the site the control sits in now (its dock
+// site or its floating form), or null when the drag was cancelled, and the release point.
+enum TDragKind : uint8_t { dkDrag, dkDock };
+enum TDragMode : uint8_t { dmManual, dmAutomatic };
+class TToolDockObject;
+using TStartDockEvent = std::function<void(TObject* sender, std::unique_ptr<TToolDockObject>& dragObject)>;
+using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+
 // The shift state from a mouse message's key flags, with Alt from the key-state provider.
 TShiftState MouseShiftState(WPARAM keyFlags);
 // The shift state from the keyboard alone (Shift, Ctrl, Alt by the key-state provider).
@@ -128,6 +140,11 @@ public:
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
+
+    TDragKind DragKind = dkDrag;
+    TDragMode DragMode = dmManual;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
     virtual void Click();
     virtual void DblClick();

@@ -527,6 +527,12 @@ void TWinControl::Dispatch(TMessage& msg)
         }
         MouseDown(button, shift, x, y);
         DefaultHandler(msg);
+        if (button == mbLeft && !dbl && DragKind == dkDock && DragMode == dmAutomatic && BeginAutoDockHook &&
+            FHandle) {
+            POINT screen{x, y};
+            ClientToScreen(FHandle, &screen);
+            BeginAutoDockHook(this, screen);
+        }
         return;
     }
     case WM_MOUSEMOVE:
@@ -763,6 +769,7 @@ void TCustomControl::WMPaint(TMessage& msg)
 // --- TCustomForm ---------------------------------------------------------------------------
 
 TShortCutHook TCustomForm::ShortCutHook = nullptr;
+TWinControl::TBeginAutoDockHook TWinControl::BeginAutoDockHook = nullptr;
 TMenuMessageHook TCustomForm::MenuMessageHook = nullptr;
 
 void TCustomForm::Dispatch(TMessage& msg)

@@ -121,6 +121,12 @@ public:
     // holds its answer).
     bool ReflectNotification(TMessage& msg);
 
+    // Starts a dock drag of a control with DragKind dkDock and DragMode dmAutomatic, after its
+    // left press (screen point) went through MouseDown; set by the docking unit. It returns
+    // once the drag ended, was cancelled, or the press turned out to be a click.
+    using TBeginAutoDockHook = void (*)(TWinControl* control, POINT screen);
+    static TBeginAutoDockHook BeginAutoDockHook;
+
     // The key handlers, also run by the form's KeyPreview step of PreTranslateKey.
     virtual void KeyDown(WORD& key, TShiftState shift);
     virtual void KeyUp(WORD& key, TShiftState shift);
