@@ -2,6 +2,7 @@
 #include "bmglib.h"
 #include "fileio.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,6 +142,25 @@ uint8_t* ReadPcx(FILE* f, int* width, int* height, uint8_t* error)
     return out;
 }
 
+// Turns stb's top-down array (null when stb failed) into a bottom-up one that free() takes.
+// Null with *error set on failure; stb's array is freed in any case.
+uint8_t* TakeStbArray(uint8_t* data, int w, int h, uint8_t* error)
+{
+    if (!data) {
+        *error = BMGErrorFormat;
+        return nullptr;
+    }
+    FlipRows(data, w, h);
+    // stb's array comes from its own allocator; hand out one that free() takes.
+    void* copy = malloc(size_t(w) * size_t(h) * 4);
+    if (copy)
+        memcpy(copy, data, size_t(w) * size_t(h) * 4);
+    stbi_image_free(data);
+    if (!copy)
+        *error = BMGErrorMemory;
+    return static_cast<uint8_t*>(copy);
+}
+
 struct WriteTarget {
     FILE* f;
     bool ok;
@@ -175,24 +195,38 @@ uint8_t _GetUnpackedArray(const char* fileName, int* width, int* height, void** 
     } else if (!SizeAllowed(w, h)) {
         result = BMGErrorSize;
     } else {
-        data = stbi_load_from_file(f, &w, &h, &comp, 4);
-        if (data) {
-            FlipRows(data, w, h);
-            // stb's array comes from its own allocator; hand out one that free() takes.
-            void* copy = malloc(size_t(w) * size_t(h) * 4);
-            if (copy)
-                memcpy(copy, data, size_t(w) * size_t(h) * 4);
-            stbi_image_free(data);
-            data = static_cast<uint8_t*>(copy);
-            if (!data)
-                result = BMGErrorMemory;
-        } else {
-            result = BMGErrorFormat;
-        }
+        data = TakeStbArray(stbi_load_from_file(f, &w, &h, &comp, 4), w, h, &result);
     }
     fclose(f);
     if (!data)
         return result != 0 ? result : uint8_t(BMGErrorFormat);
+    *width = w;
+    *height = h;
+    *pixels = data;
+    return 0;
+}
+
+uint8_t _GetUnpackedArrayFromMemory(const void* bytes, size_t size, int* width, int* height, void** pixels,
+                                    int)
+{
+    if (!width || !height || !pixels)
+        return BMGErrorArguments;
+    // stb takes the length as an int; a longer buffer is no picture this program wrote.
+    if (size == 0 || size > size_t(INT_MAX))
+        return BMGErrorFormat;
+    if (!bytes)
+        return BMGErrorArguments;
+    const auto* in = static_cast<const stbi_uc*>(bytes);
+    const int length = int(size);
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(in, length, &w, &h, &comp))
+        return BMGErrorFormat;
+    if (!SizeAllowed(w, h))
+        return BMGErrorSize;
+    uint8_t result = 0;
+    uint8_t* data = TakeStbArray(stbi_load_from_memory(in, length, &w, &h, &comp, 4), w, h, &result);
+    if (!data)
+        return result;
     *width = w;
     *height = h;
     *pixels = data;

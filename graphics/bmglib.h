@@ -10,6 +10,7 @@
 // must not make the program allocate gigabytes).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int BMGMaxSide = 16384;
@@ -28,6 +29,12 @@ enum : uint8_t {
 // Reads fileName into a new array of width x height pixels (free it with _FreeBMGMemory).
 // The last argument is unused and should be 0.
 uint8_t _GetUnpackedArray(const char* fileName, int* width, int* height, void** pixels, int unused);
+
+// The same for an image file held in memory, size bytes at bytes (an image-list chunk's picture,
+// which then needs no file on the disk). Reads the formats stb reads (PNG, JPEG, BMP, TGA, GIF);
+// PCX only from a file.
+uint8_t _GetUnpackedArrayFromMemory(const void* bytes, size_t size, int* width, int* height, void** pixels,
+                                    int unused);
 
 // Writes width x height pixels of bytesPerPixel (must be 4) bytes as a PNG file, whatever the
 // extension of fileName says. A file that could not be written completely is removed again.

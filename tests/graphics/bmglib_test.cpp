@@ -61,6 +61,18 @@ Image Load(const std::string& name)
     return img;
 }
 
+Image LoadFromMemory(const std::vector<uint8_t>& bytes)
+{
+    Image img;
+    void* px = nullptr;
+    img.Result = _GetUnpackedArrayFromMemory(bytes.data(), bytes.size(), &img.W, &img.H, &px, 0);
+    if (img.Result == 0) {
+        img.Px.assign(static_cast<uint8_t*>(px), static_cast<uint8_t*>(px) + size_t(img.W) * img.H * 4);
+        _FreeBMGMemory(px);
+    }
+    return img;
+}
+
 // A PCX file: header, then the given coded scan lines, then an optional 256-colour palette.
 std::vector<uint8_t> Pcx(int bits, int planes, int w, int h, int bytesPerLine, const std::vector<uint8_t>& data,
                          const std::vector<uint8_t>& headerPalette = {}, const std::vector<uint8_t>& vgaPalette = {})
@@ -106,6 +118,12 @@ TEST(BmgLib, SavedArrayReadsBackIdenticallyBottomRowFirst)
     EXPECT_EQ(img.W, w);
     EXPECT_EQ(img.H, h);
     EXPECT_EQ(img.Px, px);
+    // The same file's bytes decoded in memory give the same array.
+    Image fromMemory = LoadFromMemory(file);
+    ASSERT_EQ(fromMemory.Result, 0);
+    EXPECT_EQ(fromMemory.W, w);
+    EXPECT_EQ(fromMemory.H, h);
+    EXPECT_EQ(fromMemory.Px, px);
     remove(name.c_str());
 }
 
@@ -187,6 +205,9 @@ TEST(BmgLib, DamagedFilesAndAbsurdSizesFailWithAnError)
         Image img = Load(TempName(c.Name));
         EXPECT_EQ(img.Result, c.Result) << c.Name;
         remove(TempName(c.Name).c_str());
+        // In memory the same, except that PCX is read from files only.
+        const bool pcx = std::string(c.Name).find(".pcx") != std::string::npos;
+        EXPECT_EQ(LoadFromMemory(c.File).Result, pcx ? BMGErrorFormat : c.Result) << c.Name << " in memory";
     }
     EXPECT_EQ(Load(TempName("missing.png")).Result, BMGErrorOpen);
     EXPECT_EQ(_SaveUnpackedArray(TempName("zero.png").c_str(), 4, 0, 4, px.data(), 0), BMGErrorSize);
