@@ -182,42 +182,31 @@ void TGLBitmapList::Load(FILE* f, uint8_t tileW, uint8_t tileH)
     int32_t pngSize = 0;
     if (!ReadInt32(f, pngSize) || pngSize <= 0)
         throw EReadError("Cannot read image size!");
-    const std::string temp = CreateImageListTempFile(ProjectFolder);
-    FILE* out = temp.empty() ? nullptr : fopen(temp.c_str(), "wb");
-    if (!out) {
-        if (!temp.empty())
-            remove(temp.c_str());
+    // The picture is decoded where it was read, so that opening needs no writable folder (a
+    // CD, a shared folder). The size is checked against what the file still holds before the
+    // buffer is made: a damaged size must not ask for gigabytes.
+    int64_t left = 0;
+    try {
+        left = BytesLeft(f);
+    } catch (const EReadError&) {
+        left = -1;
+    }
+    if (left < int64_t(pngSize)) {
         SetCapacity(0);
-        throw EFCreateError("Cannot write to image!");
+        throw EReadError("Cannot read image file!");
     }
-    std::vector<char> buffer(30720);
-    int32_t left = pngSize;
-    while (left > 0) {
-        const size_t want = size_t(left < 30720 ? left : 30720);
-        const size_t got = fread(buffer.data(), 1, want, f);
-        if (got < want) {
-            fclose(out);
-            remove(temp.c_str());
-            throw EReadError("Cannot read image file!");
-        }
-        if (!WriteToStream(out, buffer.data(), got)) {
-            fclose(out);
-            remove(temp.c_str());
-            throw EReadError("Cannot write image file!");
-        }
-        left -= 30720;
-    }
-    if (fclose(out) != 0) {
-        remove(temp.c_str());
-        throw EReadError("Cannot write image file!");
+    std::vector<uint8_t> png(static_cast<size_t>(pngSize));
+    if (fread(png.data(), 1, png.size(), f) != png.size()) {
+        SetCapacity(0);
+        throw EReadError("Cannot read image file!");
     }
     int width = 0, height = 0;
     void* pixels = nullptr;
-    if (_GetUnpackedArray(temp.c_str(), &width, &height, &pixels, 0) != 0) {
-        remove(temp.c_str());
+    if (_GetUnpackedArrayFromMemory(png.data(), png.size(), &width, &height, &pixels, 0) != 0) {
+        SetCapacity(0);
         throw EReadError("Error reading image!");
     }
-    remove(temp.c_str());
+    png = std::vector<uint8_t>();
     // The picture must be the square of tiles the count says, or the images would be cut
     // from the wrong places or past the end of the array.
     const int n = GridSide(count);

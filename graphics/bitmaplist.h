@@ -4,15 +4,17 @@
 // the byte length of a PNG picture and the picture, which holds all images back to back in its
 // pixel array (image i at byte i x tileW x tileH x 4, bottom row first), in a square of n x n
 // tiles with n the smallest whole number whose square holds the count; a named list adds each
-// name with a 0 byte. The PNG goes through a temporary file in the project's folder.
+// name with a 0 byte. Save writes the PNG through a temporary file in the project's folder;
+// Load decodes it from memory and touches no file but the one it reads, so a project opens
+// from a folder that cannot be written to.
 //
 // Failures raise the class library's stream errors: EWriteError ("Cannot write image count!",
 // "Cannot write image!", "Cannot write sprite names!"), EFCreateError ("Cannot save image!",
-// "Cannot re-read image!", "Cannot write to image!"), EReadError ("Cannot read image count!",
-// "Cannot read image size!", "Cannot read image file!", "Cannot write image file!", "Error
-// reading image!", "Image size does not match the image count!", and ReadString's errors);
-// EListError for a negative count. After a failed Load the list is empty; the temporary file
-// is gone after every Save and Load.
+// "Cannot re-read image!"), EReadError ("Cannot read image count!", "Cannot read image size!",
+// "Cannot read image file!" also for a picture longer than the rest of the file, "Error reading
+// image!", "Image size does not match the image count!", and ReadString's errors); EListError
+// for a negative count. After a failed Load the list is empty; the temporary file is gone after
+// every Save.
 //
 // The temporary file is "t009015mp.png" in the project's folder when no file of that name
 // exists; otherwise (a user's file, or another editor's chunk in flight) a name of its own

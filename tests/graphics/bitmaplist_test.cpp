@@ -1,6 +1,7 @@
 // Image lists and their chunk: lists round-trip through a project-style stream with identical
 // pixels, the picture's layout is the one the chunk defines, bad chunks fail with the right
-// error and leave an empty list, and the temporary file never touches a file of the user's.
+// error and leave an empty list, the temporary file of a save never touches a file of the
+// user's, and a load makes no file at all.
 #include "bitmaplist.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,11 @@ TEST_F(ImageList, BadChunksFailWithTheirErrorAndLeaveTheListEmpty)
     std::vector<uint8_t> zeroSize = withCount(1);
     zeroSize.insert(zeroSize.end(), {0, 0, 0, 0});
     std::vector<uint8_t> cut(good.begin(), good.end() - 10);
+    // A size of 2 GiB - 1 in front of the real picture: refused before a buffer of that size is
+    // asked for (which a 32-bit process could not have, and would fail otherwise).
+    std::vector<uint8_t> huge = good;
+    huge[4] = huge[5] = huge[6] = 0xFF;
+    huge[7] = 0x7F;
     std::vector<uint8_t> garbage = good;
     for (size_t i = 8; i < garbage.size(); ++i)
         garbage[i] = 0x55;
@@ -206,6 +212,7 @@ TEST_F(ImageList, BadChunksFailWithTheirErrorAndLeaveTheListEmpty)
         {"short count", {1, 0}, 4, 4, "Cannot read image count!"},
         {"png size 0", zeroSize, 4, 4, "Cannot read image size!"},
         {"png cut short", cut, 4, 4, "Cannot read image file!"},
+        {"png size far beyond the file", huge, 4, 4, "Cannot read image file!"},
         {"not a png", garbage, 4, 4, "Error reading image!"},
         // The picture is 4 x 4, but 8 x 8 tiles are asked for: its pixels must not be used.
         {"picture smaller than the tiles", good, 8, 8, "Image size does not match the image count!"},
@@ -280,10 +287,12 @@ TEST_F(ImageList, SaveAndLoadFailuresNameTheirStepAndLeaveNothingBehind)
     FILE* other = tmpfile();
     EXPECT_EQ(ErrorOf<EFCreateError>([&] { one.Save(other, 4, 4); }), "Cannot save image!");
     fclose(other);
+    // Loading needs no file there: the picture is decoded where it was read.
     Put(good);
     TGLBitmapList list;
-    EXPECT_EQ(ErrorOf<EFCreateError>([&] { list.Load(F, 4, 4); }), "Cannot write to image!");
-    EXPECT_EQ(list.Count(), 0);
+    list.Load(F, 4, 4);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(PixelsOf(list.Get(0)), Pattern(4, 4, 5));
     ProjectFolder = "";
 
     // A sprite chunk whose last name is cut off: the images read before it go too.

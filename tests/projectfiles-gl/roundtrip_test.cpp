@@ -9,18 +9,6 @@
 
 namespace {
 
-TProjectSource SourceOf(TProjectObjects& o)
-{
-    return {o.KeenProject, o.Episode,      o.TileWidth,         o.TileHeight, o.Tiles.get(), o.Sprites.get(),
-            o.Blocks.get(), o.Anims.get(), o.Brushes.get(),     o.ActionGroups.get(), o.Areas.get(), o.Map.get()};
-}
-
-TMapFileSource SourceOf(TMapFileObjects& o)
-{
-    return {o.TileWidth, o.TileHeight, o.Areas.get(), o.Anims.get(), o.Blocks.get(), o.ActionGroups.get(),
-            o.Map.get()};
-}
-
 void ExpectSameMap(const TMap& a, const TMap& b)
 {
     ASSERT_EQ(a.Width, b.Width);
