@@ -16,6 +16,9 @@
 #include "keenimport.h"
 #include "levelfixtures.h"
 #include "messagesink.h"
+#ifndef _WIN32
+#include "filesizelimit.h"
+#endif
 
 using namespace levelfix;
 
@@ -644,3 +647,39 @@ TEST(LevelFiles, ReadErrorsAreNamedAsSuch)
     EXPECT_EQ(seen, readErrors);
     std::printf("[   INFO   ] %d reads and seeks in an export, each failing in turn\n", reads);
 }
+
+#ifndef _WIN32
+// A disk that fills up during the export (a real limit on the size of the files, not an
+// injected failure): the levels of before stay in EDITMAPS and MAPHEAD, the backups are the
+// previous ones or whole copies of the files, no temporary file stays, and the message names
+// the step.
+TEST(LevelFiles, AFullDiskFailsTheExportAndKeepsTheLevels)
+{
+    Scenario s;
+    ASSERT_LT(s.A.first.size(), s.N.first.size());
+    ASSERT_LT(s.B.first.size(), s.A.first.size());
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        std::string message;
+        Pair backups;
+    } cases[] = {
+        {"the new EDITMAPS does not fit", (s.A.first.size() + s.N.first.size()) / 2, "Error writing EDITMAPS!", s.A},
+        {"the backup of EDITMAPS does not fit", (s.B.first.size() + s.A.first.size()) / 2,
+         "Couldn't back up EDITMAPS!", s.B},
+    };
+    for (const Case& c : cases) {
+        PutOnDisk(s.Start);
+        const LimitedRun run = RunWithFileSizeLimit(c.limit, [&] {
+            Export(3, s.X);
+            return true;
+        });
+        ASSERT_TRUE(run.Finished) << c.what;
+        EXPECT_EQ(run.Messages, std::vector<std::string>{c.message}) << c.what;
+        const FourFiles f = OnDisk();
+        EXPECT_TRUE(Pair(f.Edit, f.Head) == s.A) << c.what;
+        EXPECT_TRUE(Pair(f.EditBackup, f.HeadBackup) == c.backups) << c.what;
+        EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
+    }
+}
+#endif

@@ -18,6 +18,9 @@
 #include "messagesink.h"
 #include "sysutils.h"
 #include "workingfiles.h"
+#ifndef _WIN32
+#include "filesizelimit.h"
+#endif
 
 using namespace levelfix;
 
@@ -271,3 +274,28 @@ TEST(WorkingFiles, FailuresAndStopsLeaveEachFileOldOrNew)
     }
     std::printf("[   INFO   ] %d failed or stopped runs, each followed by a clean one\n", cases);
 }
+
+#ifndef _WIN32
+// A disk that fills up while the files are made (a real limit on the size of the files): the
+// working files of before stay, or none are made where there were none, with a message and
+// nothing left beside them.
+TEST(WorkingFiles, AFullDiskKeepsTheFilesOfBefore)
+{
+    const Game game;
+    const Pair older(Bytes(game.Pair.Edit.begin(), game.Pair.Edit.begin() + 5000), Bytes(402, 3));
+    ASSERT_GT(game.Pair.Edit.size(), 2 * older.first.size());
+    // Room for the older files and the copy kept of them, not for the new EDITMAPS.
+    const rlim_t limit = older.first.size() * 2;
+    for (const Pair& before : {Pair(), older}) {
+        const char* what = before.first.empty() ? "no files before" : "older files before";
+        PutGameFolder(game, before.first, before.second);
+        const LimitedRun run = RunWithFileSizeLimit(limit, [&] { return CreateWorkingFiles(Exe); }, true);
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_FALSE(run.Result) << what;
+        EXPECT_EQ(run.Messages, std::vector<std::string>{"Error writing EDITMAPS!"}) << what;
+        EXPECT_EQ(WorkingFiles(), before) << what;
+        EXPECT_EQ(ReadAll(GameMaps), game.Pair.Edit) << what;
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << what;
+    }
+}
+#endif
