@@ -8,17 +8,38 @@
 # set-up (the one step that needs root) and stops. The editor gets a Wine prefix of its own,
 # made once under the user's data folder: ${XDG_DATA_HOME:-~/.local/share}/tesmar/wineprefix.
 # Every failure before the editor starts is reported in one plain line and exits 1.
+#
+# For other scripts and the tests (a user needs none of these):
+#   TESMAR_BUILD=DIR      the win32 build folder to use instead of build/win32 (a relative DIR is
+#                         taken from the current folder); made when it is missing.
+#   TESMAR_NO_BUILD=1     builds nothing: starts the folder's editor as it stands, and fails when
+#                         it is not there. For a caller that built the folder and is using it (a
+#                         test run), where a build from here could race its own steps.
+#   TESMAR_LOCK_HELD=FILE the caller holds the lock FILE already (scripts/test.sh exports it);
+#                         when FILE is this checkout's build/.test.lock, this script does not wait
+#                         for it. Only build/win32 is under that lock.
 set -uo pipefail
 start_dir=$PWD
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cd "$root"
-exe=build/win32/ui/main/tesmar.exe
+cd "$root" || exit 1
 me=$(id -un)
 
 fail() {
   echo "run: $*" >&2
   exit 1
 }
+
+# The build folder: relative to the checkout when it lies inside it, so that messages read as
+# before; build/win32 unless the caller names another.
+build=build/win32
+if [[ -n ${TESMAR_BUILD:-} ]]; then
+  real_root=$(realpath -- "$root")
+  build=$(cd "$start_dir" && realpath -m -- "$TESMAR_BUILD") \
+    || fail "cannot read the build folder '$TESMAR_BUILD' (TESMAR_BUILD)"
+  [[ $build == "$real_root"/* ]] && build=${build#"$real_root"/}
+fi
+full() { if [[ $1 == /* ]]; then echo "$1"; else echo "$root/$1"; fi; }
+exe=$build/ui/main/tesmar.exe
 
 if [[ $(id -u) -eq 0 && -n ${SUDO_USER:-} && $SUDO_USER != root ]]; then
   echo "run: note: this needs no sudo; run 'bash scripts/run.sh' as yourself" >&2
@@ -40,52 +61,71 @@ fi
 [[ -n ${XDG_DATA_HOME:-} || -n ${HOME:-} ]] \
   || fail "neither XDG_DATA_HOME nor HOME is set: there is no data folder for the Wine prefix"
 
-# build/ must be this user's to write: an earlier run as root (sudo) leaves it to root.
-mkdir -p build 2>/dev/null \
-  || fail "cannot make $root/build as $me: the checkout is not yours to write"
+# build/ must be this user's to write: an earlier run as root (sudo) leaves it to root. Only
+# build/win32 needs build/ itself (its lock file and its set-up log live there).
+shared=0
+[[ $build == build/win32 ]] && shared=1
+if [[ $shared -eq 1 ]]; then
+  mkdir -p build 2>/dev/null \
+    || fail "cannot make $root/build as $me: the checkout is not yours to write"
+fi
 bad=""
 if [[ $(id -u) -ne 0 ]]; then
-  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
-  [[ -z $bad && -e build/win32 ]] \
-    && bad=$(find build/win32 ! -user "$(id -u)" -print -quit 2>/dev/null)
+  [[ $shared -eq 1 ]] && bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
+  [[ -z $bad && -e $build ]] \
+    && bad=$(find "$build" ! -user "$(id -u)" -print -quit 2>/dev/null)
 fi
 if [[ -n $bad ]]; then
   su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
-  echo "run: $root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/." >&2
-  fail "make it yours (${su}chown -R $me '$root/build') or remove it (${su}rm -rf '$root/build')"
+  there=build
+  [[ $shared -eq 1 ]] || there=$build
+  echo "run: $(full "$bad") belongs to $(stat -c %U "$bad"), so $me cannot write $there/." >&2
+  fail "make it yours (${su}chown -R $me '$(full "$there")') or remove it (${su}rm -rf '$(full "$there")')"
 fi
 
-# The build shares build/win32 with scripts/test.sh: wait while a test run holds its lock.
-{ exec 9>build/.test.lock; } 2>/dev/null || fail "cannot open the lock file $root/build/.test.lock"
-flock -n -E 200 9
-lock=$?
-if [[ $lock -eq 200 ]]; then
-  echo "run: a test run in this checkout is using build/; waiting for it to end" >&2
-  flock 9
+# The build shares build/win32 with scripts/test.sh: wait while a test run holds its lock,
+# unless the caller is that test run (it holds the lock while its tests start this script).
+lock_file=$root/build/.test.lock
+held=0
+[[ $shared -eq 1 && -n ${TESMAR_LOCK_HELD:-} \
+   && $(realpath -m -- "$TESMAR_LOCK_HELD") == "$(realpath -m -- "$lock_file")" ]] && held=1
+if [[ $shared -eq 1 && $held -eq 0 ]]; then
+  { exec 9>"$lock_file"; } 2>/dev/null || fail "cannot open the lock file $lock_file"
+  flock -n -E 200 9
   lock=$?
+  if [[ $lock -eq 200 ]]; then
+    echo "run: a test run in this checkout is using build/; waiting for it to end" >&2
+    flock 9
+    lock=$?
+  fi
+  [[ $lock -eq 0 ]] || fail "cannot lock $lock_file"
 fi
-[[ $lock -eq 0 ]] || fail "cannot lock $root/build/.test.lock"
 
-log=build/win32.configure.log
-if [[ ! -f build/win32/build.ninja ]]; then
-  echo "run: setting up the win32 build in build/win32"
-  cmake -S . -B build/win32 -G Ninja -DTESMAR_TARGET=win32 \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >$log 2>&1 \
-    || { cat $log >&2; fail "the win32 build could not be set up ($log)"; }
+if [[ -n ${TESMAR_NO_BUILD:-} ]]; then
+  [[ -f $exe ]] || fail "the editor is not built in $build (TESMAR_NO_BUILD is set): there is no $exe"
+else
+  log=$build.configure.log
+  if [[ ! -f $build/build.ninja ]]; then
+    echo "run: setting up the win32 build in $build"
+    mkdir -p "$(dirname "$build")" 2>/dev/null || fail "cannot make $(full "$(dirname "$build")")"
+    cmake -S . -B "$build" -G Ninja -DTESMAR_TARGET=win32 \
+          -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 \
+      || { cat "$log" >&2; fail "the win32 build could not be set up ($log)"; }
+  fi
+  # Brings the build files up to date with the sources first, so the question below is asked of
+  # the sources as they are now.
+  ninja -C "$build" build.ninja >"$log" 2>&1 \
+    || { cat "$log" >&2; fail "the win32 build could not be set up ($log)"; }
+  # The editor and the files it finds beside itself (the episodes' sprite images, the samples).
+  if ! ninja -C "$build" -t query ui/main/tesmar.exe >/dev/null 2>&1; then
+    fail "the editor is not built yet: this version of the sources has no program $exe"
+  fi
+  echo "run: building the editor ($build)"
+  cmake --build "$build" --target ui/main/tesmar.exe tesmar_samples \
+    || fail "the editor's build failed"
+  [[ -f $exe ]] || fail "the editor is not built yet: the build made no $exe"
 fi
-# Brings the build files up to date with the sources first, so the question below is asked of
-# the sources as they are now.
-ninja -C build/win32 build.ninja >$log 2>&1 \
-  || { cat $log >&2; fail "the win32 build could not be set up ($log)"; }
-# The editor and the files it finds beside itself (the episodes' sprite images, the samples).
-if ! ninja -C build/win32 -t query ui/main/tesmar.exe >/dev/null 2>&1; then
-  fail "the editor is not built yet: this version of the sources has no program $exe"
-fi
-echo "run: building the editor (build/win32)"
-cmake --build build/win32 --target ui/main/tesmar.exe tesmar_samples \
-  || fail "the editor's build failed"
-[[ -f $exe ]] || fail "the editor is not built yet: the build made no $exe"
-exec 9>&-
+[[ $shared -eq 1 && $held -eq 0 ]] && exec 9>&-
 
 prefix="${XDG_DATA_HOME:-$HOME/.local/share}/tesmar/wineprefix"
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
@@ -115,4 +155,4 @@ if [[ ! -f $ready ]]; then
 fi
 
 cd "$start_dir" || cd /
-exec wine "$root/$exe" "$@"
+exec wine "$(full "$exe")" "$@"

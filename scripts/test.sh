@@ -65,6 +65,8 @@ if [[ $lock -eq 200 ]]; then
   lock=$?
 fi
 [[ $lock -eq 0 ]] || { echo "test: cannot lock $root/build/.test.lock"; exit 1; }
+# Tells scripts/run.sh, started by a test, that this run holds the lock: it must not wait for it.
+export TESMAR_LOCK_HELD="$root/build/.test.lock"
 status=0
 for f in "${folders[@]}"; do
   echo "== build $f"
