@@ -17,7 +17,7 @@
 #include "levelfixtures.h"
 #include "messagesink.h"
 #ifndef _WIN32
-#include "filesizelimit.h"
+#include "childrun.h"
 #endif
 
 using namespace levelfix;
@@ -648,6 +648,36 @@ TEST(LevelFiles, ReadErrorsAreNamedAsSuch)
     std::printf("[   INFO   ] %d reads and seeks in an export, each failing in turn\n", reads);
 }
 
+// A backup name taken by a folder: the export stops before it changes EDITMAPS or MAPHEAD,
+// names the backup that could not be made, and leaves the folder and no temporary file.
+TEST(LevelFiles, ABackupNameThatIsAFolderFailsTheExportAndKeepsTheLevels)
+{
+    Scenario s;
+    struct Case {
+        const char* what;
+        const std::string& folder;
+        std::string message;
+        Bytes editBackup, headBackup;   // empty: the folder
+    } cases[] = {
+        {"editmaps.~k4 is a folder", EditBackup, "Couldn't back up EDITMAPS!", {}, s.B.second},
+        // EDITMAPS was backed up before: its backup is the whole file.
+        {"maphead.~k4 is a folder", HeadBackup, "Couldn't back up MAPHEAD!", s.A.first, {}},
+    };
+    for (const Case& c : cases) {
+        PutOnDisk(s.Start);
+        std::remove(c.folder.c_str());
+        ASSERT_TRUE(std::filesystem::create_directory(c.folder)) << c.what;
+        TRecordingSink sink;
+        Export(3, s.X);
+        EXPECT_EQ(sink.Messages, std::vector<std::string>{c.message}) << c.what;
+        const FourFiles f = OnDisk();
+        EXPECT_TRUE(Pair(f.Edit, f.Head) == s.A) << c.what;
+        EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.what;
+        EXPECT_TRUE(f.EditBackup == c.editBackup && f.HeadBackup == c.headBackup) << c.what;
+        EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
+    }
+}
+
 #ifndef _WIN32
 // A disk that fills up during the export (a real limit on the size of the files, not an
 // injected failure): the levels of before stay in EDITMAPS and MAPHEAD, the backups are the
@@ -670,7 +700,7 @@ TEST(LevelFiles, AFullDiskFailsTheExportAndKeepsTheLevels)
     };
     for (const Case& c : cases) {
         PutOnDisk(s.Start);
-        const LimitedRun run = RunWithFileSizeLimit(c.limit, [&] {
+        const ChildRun run = RunInChild(FileSizeLimit(c.limit), [&] {
             Export(3, s.X);
             return true;
         });
@@ -681,5 +711,27 @@ TEST(LevelFiles, AFullDiskFailsTheExportAndKeepsTheLevels)
         EXPECT_TRUE(Pair(f.EditBackup, f.HeadBackup) == c.backups) << c.what;
         EXPECT_EQ(TempFiles(), std::vector<std::string>{}) << c.what;
     }
+}
+
+// A folder that cannot be written to (a CD, a shared folder): the export is refused with a
+// message and changes no file, and makes none.
+TEST(LevelFiles, AFolderThatCannotBeWrittenToFailsTheExportAndChangesNothing)
+{
+    Scenario s;
+    PutOnDisk(s.Start);
+    std::filesystem::permissions(Folder, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    const ChildRun run = RunInChild(Unprivileged(), [&] {
+        Export(3, s.X);
+        return true;
+    });
+    std::filesystem::permissions(Folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.Messages, std::vector<std::string>{"Couldn't back up EDITMAPS!"});
+    const FourFiles f = OnDisk();
+    EXPECT_TRUE(f.Edit == s.Start.Edit && f.Head == s.Start.Head && f.EditBackup == s.Start.EditBackup &&
+                f.HeadBackup == s.Start.HeadBackup);
+    EXPECT_EQ(TempFiles(), std::vector<std::string>{});
 }
 #endif

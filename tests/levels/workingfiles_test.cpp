@@ -19,7 +19,7 @@
 #include "sysutils.h"
 #include "workingfiles.h"
 #ifndef _WIN32
-#include "filesizelimit.h"
+#include "childrun.h"
 #endif
 
 using namespace levelfix;
@@ -289,12 +289,35 @@ TEST(WorkingFiles, AFullDiskKeepsTheFilesOfBefore)
     for (const Pair& before : {Pair(), older}) {
         const char* what = before.first.empty() ? "no files before" : "older files before";
         PutGameFolder(game, before.first, before.second);
-        const LimitedRun run = RunWithFileSizeLimit(limit, [&] { return CreateWorkingFiles(Exe); }, true);
+        const ChildRun run = RunInChild(FileSizeLimit(limit), [&] { return CreateWorkingFiles(Exe); }, true);
         ASSERT_TRUE(run.Finished) << what;
         EXPECT_FALSE(run.Result) << what;
         EXPECT_EQ(run.Messages, std::vector<std::string>{"Error writing EDITMAPS!"}) << what;
         EXPECT_EQ(WorkingFiles(), before) << what;
         EXPECT_EQ(ReadAll(GameMaps), game.Pair.Edit) << what;
+        EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << what;
+    }
+}
+
+// A game folder that cannot be written to (a CD): no working file is made or changed, with a
+// message.
+TEST(WorkingFiles, AFolderThatCannotBeWrittenToChangesNoFile)
+{
+    const Game game;
+    const Pair older(Bytes(game.Pair.Edit.begin(), game.Pair.Edit.begin() + 5000), Bytes(402, 3));
+    for (const Pair& before : {Pair(), older}) {
+        const char* what = before.first.empty() ? "no files before" : "older files before";
+        PutGameFolder(game, before.first, before.second);
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::group_write |
+                                                 std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        const ChildRun run = RunInChild(Unprivileged(), [&] { return CreateWorkingFiles(Exe); }, true);
+        std::filesystem::permissions(Folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        ASSERT_TRUE(run.Finished) << what;
+        EXPECT_FALSE(run.Result) << what;
+        EXPECT_EQ(run.Messages, std::vector<std::string>{"Error writing EDITMAPS!"}) << what;
+        EXPECT_EQ(WorkingFiles(), before) << what;
         EXPECT_EQ(LeftOver(), std::vector<std::string>{}) << what;
     }
 }

@@ -1,9 +1,15 @@
-// A full disk, for real: an operation runs in a child process whose files cannot grow beyond a
-// given number of bytes (RLIMIT_FSIZE), so that its writes past that point fail with EFBIG as
-// the system's own writes, flushes and closes would on a full disk. SIGXFSZ is ignored in the
-// child, or the first such write would kill it. POSIX only (the native build).
+// The disk as it really fails, for the file functions' tests: an operation runs in a child
+// process that is restricted first, and its result and messages come back to the test.
+// - FileSizeLimit: files cannot grow beyond a given number of bytes (RLIMIT_FSIZE), so that the
+//   system's own writes past that point fail with EFBIG, as on a full disk. SIGXFSZ is ignored,
+//   or the first such write would kill the child.
+// - Unprivileged: the child gives up root (it becomes "nobody"), so that a folder without write
+//   permission cannot be written to, as a CD or a shared folder; the folder never needs the
+//   immutable attribute, which a test that dies could leave behind.
+// POSIX only (the native build).
 #pragma once
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,27 +23,48 @@
 
 namespace levelfix {
 
-struct LimitedRun {
+struct ChildRun {
     bool Finished = false;               // the child ran the operation to its end and exited
     bool Result = false;                 // what the operation returned
     std::vector<std::string> Messages;   // what it showed the user, in order
 };
 
-// Runs operation in a child limited to limit bytes per file; the messages it shows go through
-// a recording sink (which answers questions with answer) and come back through a pipe, one a
-// line.
-inline LimitedRun RunWithFileSizeLimit(rlim_t limit, const std::function<bool()>& operation, bool answer = false)
+// A restriction made in the child before the operation; false when it cannot be made.
+using Restriction = std::function<bool()>;
+
+inline Restriction FileSizeLimit(rlim_t limit)
 {
-    LimitedRun run;
+    return [limit] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{limit, limit};
+        return setrlimit(RLIMIT_FSIZE, &r) == 0;
+    };
+}
+
+inline Restriction Unprivileged()
+{
+    return [] {
+        if (geteuid() != 0)
+            return true;
+        const gid_t nogroup = 65534;
+        const uid_t nobody = 65534;
+        return setgroups(0, nullptr) == 0 && setgid(nogroup) == 0 && setuid(nobody) == 0;
+    };
+}
+
+// Runs operation in a child restricted by restrict; the messages it shows go through a
+// recording sink (which answers questions with answer) and come back through a pipe, one a
+// line.
+inline ChildRun RunInChild(const Restriction& restrict, const std::function<bool()>& operation, bool answer = false)
+{
+    ChildRun run;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return run;
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &r) != 0)
+        if (!restrict())
             _exit(3);
         TRecordingSink sink;
         sink.Answer = answer;
