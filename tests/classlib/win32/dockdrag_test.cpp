@@ -23,7 +23,8 @@ public:
     }
 };
 
-// Records each frame it shows, and that the library's frame window stands there.
+// Records each frame it shows, that the library's frame window stands there, and what the
+// screen shows on its edge (under Wine the screen's device context reads what X shows).
 class RecordingDockObject : public TToolDockObject {
 public:
     using TToolDockObject::TToolDockObject;
@@ -32,6 +33,7 @@ public:
         bool Docking;
         RECT Shown;
         bool Visible;
+        COLORREF Edge;   // what the screen shows on the frame's edge
     };
     static std::vector<Frame>* Log;
 
@@ -39,11 +41,25 @@ protected:
     void ShowDragRect(const RECT& rect, bool docking) override
     {
         TToolDockObject::ShowDragRect(rect, docking);
-        Frame f{rect, docking, {}, false};
+        Frame f{rect, docking, {}, false, CLR_INVALID};
         if (HWND frame = FindWindowA("TDockDragFrame", nullptr)) {
             GetWindowRect(frame, &f.Shown);
             f.Visible = IsWindowVisible(frame) != 0;
         }
+        // A window mapped for the first time reaches X a few milliseconds later.
+        HDC screen = GetDC(nullptr);
+        const DWORD t0 = GetTickCount();
+        for (;;) {
+            f.Edge = GetPixel(screen, rect.left, rect.top + 1);
+            if (f.Edge == RGB(128, 128, 128) || GetTickCount() - t0 > 1000)
+                break;
+            MSG m;
+            HWND frame = FindWindowA("TDockDragFrame", nullptr);
+            while (PeekMessageA(&m, frame, WM_PAINT, WM_PAINT, PM_REMOVE))
+                DispatchMessageA(&m);
+            Sleep(10);
+        }
+        ReleaseDC(nullptr, screen);
         Log->push_back(f);
     }
 };
@@ -190,6 +206,7 @@ TEST_F(DockDrags, DraggedOutItFloatsWhereDroppedAndByTheCaptionItDocksBack)
         EXPECT_FALSE(f.Docking);
         EXPECT_TRUE(f.Visible);
         EXPECT_TRUE(f.Shown == f.Rect);
+        EXPECT_EQ(f.Edge, RGB(128, 128, 128)) << "the frame is on the screen";
     }
     EXPECT_TRUE(Frames.back().Rect == dropped);
     EXPECT_FALSE(FrameShown()) << "the frame goes with the drag";
