@@ -1,6 +1,7 @@
 // The brush palette's commands: deleting a brush, the category panel and its buttons (move a
 // brush to a category, rename, delete, reorder categories), and floating the brush panel into a
-// window of its own and docking it back.
+// window of its own and docking it back, by the popup's commands or by dragging the panel (by
+// its grabber) or its floating window (by the caption); both routes end in BrushPanelMoved.
 //
 // Every command that deletes brushes leaves the drawing state's current brush and pattern on a
 // live brush or on none: the pattern points into a brush's tiles, and a deleted brush frees
@@ -23,6 +24,12 @@ namespace {
 // The longest category name, as cbEditBrushCat allows it.
 constexpr size_t CategoryNameLength = 15;
 
+// The brush panel floats in a window that is sized in height only.
+TToolDockForm* FloatingBrushSite(TComponent* owner)
+{
+    return new TRenderDockForm(owner);
+}
+
 }  // namespace
 
 void TfrmMain::BindBrushCommands()
@@ -31,6 +38,8 @@ void TfrmMain::BindBrushCommands()
     pmiBrushCat->OnClick = [this](TObject* s) { pmiBrushCatClick(s); };
     pmiFloatBrush->OnClick = [this](TObject* s) { pmiFloatBrushClick(s); };
     pmiDockBrush->OnClick = [this](TObject* s) { pmiDockBrushClick(s); };
+    pBrushes->OnStartDock = [this](TObject* s, std::unique_ptr<TToolDockObject>& d) { pBrushesStartDock(s, d); };
+    pBrushes->OnEndDock = [this](TObject* s, TObject* t, int x, int y) { pBrushesEndDock(s, t, x, y); };
     lbBrushCat->OnClick = [this](TObject*) { RefreshCategoryButtons(); };
     sbCatMove->OnClick = [this](TObject* s) { sbCatMoveClick(s); };
     sbCatRename->OnClick = [this](TObject* s) { sbCatRenameClick(s); };
@@ -245,25 +254,46 @@ void TfrmMain::pmiFloatBrushClick(TObject*)
 {
     if (Floating(pBrushes))
         return;
-    pmiDockBrush->SetVisible(true);
-    pmiFloatBrush->SetVisible(false);
     const RECT rect{0, 0, pBrushes->ClientWidth(), pBrushes->ClientHeight()};
-    TToolDockForm* form = ManualFloat(pBrushes, rect, [](TComponent* owner) { return new TRenderDockForm(owner); });
-    form->SetCaption("Brushes");
-    // Closing the floating window docks the panel back, with a view made for it there.
-    form->OnClose = [this](TObject*, TCloseAction& action) {
-        action = caNone;
-        pmiDockBrushClick(pmiDockBrush);
-    };
-    RemakeBrushView();
+    ManualFloat(pBrushes, rect, FloatingBrushSite);
+    BrushPanelMoved();
 }
 
 void TfrmMain::pmiDockBrushClick(TObject*)
 {
     if (!Floating(pBrushes))
         return;
-    pmiFloatBrush->SetVisible(true);
-    pmiDockBrush->SetVisible(false);
     ManualDock(pBrushes, this, alLeft);
+    BrushPanelMoved();
+}
+
+void TfrmMain::pBrushesStartDock(TObject*, std::unique_ptr<TToolDockObject>& dragObject)
+{
+    dragObject = std::make_unique<TToolDockObject>(pBrushes, FloatingBrushSite);
+}
+
+void TfrmMain::pBrushesEndDock(TObject*, TObject* target, int, int)
+{
+    if (target)
+        BrushPanelMoved();
+}
+
+void TfrmMain::BrushPanelMoved()
+{
+    const bool floating = Floating(pBrushes);
+    // The items show the other command: while they match, the panel only moved within its
+    // floating window or its place on the left.
+    if (pmiDockBrush->Visible() == floating)
+        return;
+    pmiDockBrush->SetVisible(floating);
+    pmiFloatBrush->SetVisible(!floating);
+    if (TToolDockForm* form = HostDockForm(pBrushes)) {
+        form->SetCaption("Brushes");
+        // Closing the floating window docks the panel back, with a view made for it there.
+        form->OnClose = [this](TObject*, TCloseAction& action) {
+            action = caNone;
+            pmiDockBrushClick(pmiDockBrush);
+        };
+    }
     RemakeBrushView();
 }

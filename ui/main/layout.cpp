@@ -5,6 +5,7 @@
 #include "mainwin.h"
 
 #include "brushlist.h"
+#include "dockpanel.h"
 
 namespace {
 
@@ -185,7 +186,8 @@ void TfrmMain::BuildLayout()
     xbBlocks->SetAlign(alBottom);
 
     // --- Brush panel on the left ---
-    pBrushes = Make<TPanel>(this, this, "pBrushes", 0, 18, 87, 316);
+    // Dragged by the grabber along its top to float it (and back to dock it).
+    pBrushes = Make<TDockPanel>(this, this, "pBrushes", 0, 18, 87, 316);
     pBrushes->SetBevelOuter(bvNone);
     pBrushes->SetAlign(alLeft);
     cbBrushCat = Make<TComboBox>(this, pBrushes, "cbBrushCat", 0, 0, 87, 21);

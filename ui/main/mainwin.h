@@ -188,6 +188,13 @@ public:
     void RemakeBrushView();
     void pmiFloatBrushClick(TObject* sender);
     void pmiDockBrushClick(TObject* sender);
+    // Dragging the brush panel out to float it and back to dock it: the drag object (into a
+    // TRenderDockForm), and the window following the drop as after the commands above.
+    void pBrushesStartDock(TObject* sender, std::unique_ptr<TToolDockObject>& dragObject);
+    void pBrushesEndDock(TObject* sender, TObject* target, int x, int y);
+    // The menu items, the floating window's caption and close handler and the palette's view
+    // follow where the panel is now; nothing changes when it stayed floating or docked.
+    void BrushPanelMoved();
     // Brush editing and the sub-edit swap (brushesedit.cpp).
     void BindBrushEditCommands();
     // Puts the map, zoom, layer, layer visibility, automatic layer and undo history aside and

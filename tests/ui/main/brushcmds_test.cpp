@@ -2,7 +2,7 @@
 // and about dialogs answered through modal steps and the window following them; the selection
 // cleared in one undo step or made into "clipboard" brushes; brushes and categories deleted
 // without leaving the drawing state on a freed brush; the brush panel floated and docked with
-// its previews made again in the palette's new context.
+// its previews made again in the palette's new context, by the popup's commands and by dragging.
 #include "mainfixture.h"
 
 #include <array>
@@ -15,6 +15,7 @@
 #include "drawmodes.h"
 #include "mapresize.h"
 #include "spriteeditor.h"
+#include "tiledock.h"
 #include "undolist.h"
 
 namespace {
@@ -456,6 +457,101 @@ TEST_F(MainBrushes, FloatingAndDockingKeepPreviewsAndSelection)
     EXPECT_EQ(f->BrushRender->Count, 2);
     f->pmiDockBrush->Click();
     Application->ProcessMessages();
+}
+
+namespace {
+
+// Mouse messages posted at a screen point, in the client coordinates of the window (as the
+// capture delivers them); the dock drag's own loop takes them in order.
+void PostAt(HWND wnd, UINT msg, WPARAM keys, POINT screen)
+{
+    ScreenToClient(wnd, &screen);
+    PostMessageA(wnd, msg, keys, MAKELPARAM(WORD(int16_t(screen.x)), WORD(int16_t(screen.y))));
+}
+
+// A press on the brush panel's grabber, a move by (dx, dy) (in two steps), the key when given,
+// and the release there.
+void DragGrabber(TfrmMain* f, int dx, int dy, WPARAM key = 0)
+{
+    const HWND w = f->pBrushes->Handle();
+    POINT from{40, 3};
+    ClientToScreen(w, &from);
+    const POINT to{from.x + dx, from.y + dy};
+    PostAt(w, WM_LBUTTONDOWN, MK_LBUTTON, from);
+    PostAt(w, WM_MOUSEMOVE, MK_LBUTTON, POINT{from.x + dx / 2, from.y + dy / 2});
+    PostAt(w, WM_MOUSEMOVE, MK_LBUTTON, to);
+    if (key)
+        PostMessageA(w, WM_KEYDOWN, key, 1);
+    PostAt(w, WM_LBUTTONUP, 0, to);
+    Application->ProcessMessages();
+}
+
+}  // namespace
+
+TEST_F(MainBrushes, DraggingThePanelOutFloatsItAndItsCaptionDocksItBack)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    f->SelectBrush(3);
+    std::vector<std::vector<uint8_t>> before;
+    for (int i = 1; i <= 4; ++i)
+        before.push_back(PreviewPixels(f, i));
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(PreviewPixels(f, i), before[size_t(i - 1)]) << "brush " << i;
+        EXPECT_EQ(f->BrushRender->SelStart(), 3);
+        EXPECT_TRUE(f->BrushRender->Enabled);
+        EXPECT_EQ(f->BrushRender->Count, 4);
+    };
+    const int forms = Screen->FormCount();
+    TTileRender* const docked = f->BrushRender;
+    RECT panel;
+    GetWindowRect(f->pBrushes->Handle(), &panel);
+
+    // A press and release on the grabber is a click, and a drag cancelled by Escape drops
+    // nothing: the panel and its view stay.
+    for (const int move : {0, 200}) {
+        SCOPED_TRACE(move);
+        DragGrabber(f, move, move / 2, move ? VK_ESCAPE : 0);
+        EXPECT_FALSE(Floating(f->pBrushes));
+        EXPECT_EQ(f->BrushRender, docked);
+        EXPECT_TRUE(f->pmiFloatBrush->Visible());
+        EXPECT_EQ(Screen->FormCount(), forms);
+    }
+
+    // Dragged out by the grabber: it floats where it was dropped, as the Float command leaves it.
+    DragGrabber(f, 300, 60);
+    TToolDockForm* host = HostDockForm(f->pBrushes);
+    ASSERT_NE(dynamic_cast<TRenderDockForm*>(host), nullptr);
+    RECT w;
+    GetWindowRect(host->Handle(), &w);
+    EXPECT_EQ(w.left, panel.left + 300);
+    EXPECT_EQ(w.top, panel.top + 60);
+    EXPECT_EQ(host->Caption(), "Brushes");
+    EXPECT_TRUE(f->pmiDockBrush->Visible());
+    EXPECT_FALSE(f->pmiFloatBrush->Visible());
+    check("floating");
+
+    // Its caption dragged onto the main window's left strip: docked on the left again.
+    const POINT grab{w.left + 20, w.top + 4};
+    ASSERT_EQ(SendMessageA(host->Handle(), WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y)), HTCAPTION);
+    POINT zone{20, 200};
+    ClientToScreen(f->Handle(), &zone);
+    PostMessageA(host->Handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(grab.x, grab.y));
+    PostAt(host->Handle(), WM_MOUSEMOVE, MK_LBUTTON, POINT{(grab.x + zone.x) / 2, grab.y});
+    PostAt(host->Handle(), WM_MOUSEMOVE, MK_LBUTTON, zone);
+    PostAt(host->Handle(), WM_LBUTTONUP, 0, zone);
+    Application->ProcessMessages();
+    EXPECT_FALSE(Floating(f->pBrushes));
+    EXPECT_EQ(f->pBrushes->Parent(), f);
+    EXPECT_EQ(f->pBrushes->Align(), alLeft);
+    EXPECT_EQ(f->pBrushes->Left(), 0);
+    EXPECT_TRUE(f->pmiFloatBrush->Visible());
+    EXPECT_FALSE(f->pmiDockBrush->Visible());
+    check("docked");
+    EXPECT_EQ(Screen->FormCount(), forms) << "the floating window is gone";
 }
 
 namespace {
