@@ -15,6 +15,7 @@
 #include "brushlist.h"
 #include "projectio.h"
 #include "screenpixels.h"
+#include "viewcolors.h"
 
 namespace {
 
@@ -230,6 +231,24 @@ protected:
         EXPECT_GE(checked, MapW * 4) << "too few cells in sight to tell";
     }
 
+    // The grid view holds count items, and every one shows on the screen: inside its cell's border something other
+    // than the background the view clears to (an empty cell shows only that).
+    static void ExpectItemsShow(const char* name, TTileRender* view, int count)
+    {
+        EXPECT_EQ(view->Count, count) << name;
+        const TScreenPixels screen = ScreenPixels(OnScreen(view->PaintBox));
+        ASSERT_GT(screen.Width, 0);
+        const uint32_t background = uint32_t(ColorBackground);   // grey: the same in either byte order
+        for (int item = 1; item <= view->Count; ++item) {
+            const TRect r = view->ItemRect(item);
+            bool drawn = false;
+            for (int y = r.Top + 1; y < r.Bottom && y < screen.Height; ++y)
+                for (int x = r.Left + 1; x < r.Right && x < screen.Width; ++x)
+                    drawn = drawn || screen.At(screen.X + x, screen.Y + y) != background;
+            EXPECT_TRUE(drawn) << name << ": item " << item << " shows only the background";
+        }
+    }
+
     std::string Path;
 };
 
@@ -247,6 +266,9 @@ TEST_F(MainScreen, EachViewOnTheScreenShowsTheFrameItDrew)
     ExpectCellsShowTheirTiles();
     // The palettes show what the project holds: every tile in the tile palette, and in the
     // brush palette the tiles of the two brushes and no other.
+    ExpectItemsShow("tile palette", f->TileRender, TileCount);
+    ExpectItemsShow("block strip", f->BlockRender, 2);
+    ExpectItemsShow("brush palette", f->BrushRender, 2);
     const std::set<uint32_t> palette = ColoursOnScreen(f->xbTiles);
     for (int n = 1; n <= TileCount; ++n)
         EXPECT_EQ(palette.count(TileColour(n)), 1u) << "tile " << n << " (" << Hex(TileColour(n)) << ") in the tile palette";
