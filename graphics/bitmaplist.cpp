@@ -206,7 +206,7 @@ void TGLBitmapList::Load(FILE* f, uint8_t tileW, uint8_t tileH)
         SetCapacity(0);
         throw EReadError("Error reading image!");
     }
-    png = std::vector<uint8_t>();
+    png = std::vector<uint8_t>();   // its memory back before the textures are made
     // The picture must be the square of tiles the count says, or the images would be cut
     // from the wrong places or past the end of the array.
     const int n = GridSide(count);
