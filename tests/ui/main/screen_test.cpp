@@ -90,7 +90,7 @@ protected:
         DeleteFileA(Path.c_str());
     }
 
-    // An own-game project of 16-pixel solid tiles, a map of distinct tiles with a few blocks,
+    // An own-game project of 16-pixel solid tiles, a map of distinct tiles on its lower layer,
     // two blocks and two brushes, written as the editor saves one (the editor's forms hold the
     // master context that the textures need).
     void WriteProject()
