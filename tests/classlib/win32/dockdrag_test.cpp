@@ -2,7 +2,8 @@
 // takes them in order): a panel dragged out of its form floats at the dropped place, its dock
 // form dragged by the caption onto the form's left edge docks it back and elsewhere just moves;
 // Escape and the right button cancel; a press and release within the drag threshold is a
-// click; a press on a child starts nothing.
+// click; a press on a child starts nothing. One drag out and back goes through the system's
+// real mouse input, as the user makes it.
 #include "guitest.h"
 
 #include <vector>
@@ -319,4 +320,64 @@ TEST_F(DockDrags, ADockPanelIsGrabbedByTheStripAboveItsChildren)
     ASSERT_TRUE(Floating(p));
     EXPECT_EQ(fill->Parent(), p);
     ManualDock(p, Main, alLeft);
+}
+
+namespace {
+
+// A real mouse input at a screen point (absolute, in the system's 0..65535 scale).
+INPUT MouseAt(POINT p, DWORD flags)
+{
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = LONG((p.x * 65536 + w - 1) / w);
+    in.mi.dy = LONG((p.y * 65536 + h - 1) / h);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return in;
+}
+
+// Presses at from, moves to to in steps and releases there, through the system's input, and
+// handles the messages until the drag's end was seen.
+void RealDrag(POINT from, POINT to, const std::vector<TObject*>& ends)
+{
+    const size_t before = ends.size();
+    SetCursorPos(from.x, from.y);
+    std::vector<INPUT> in{MouseAt(from, 0), MouseAt(from, MOUSEEVENTF_LEFTDOWN)};
+    for (int i = 1; i <= 4; ++i)
+        in.push_back(MouseAt(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, 0));
+    in.push_back(MouseAt(to, MOUSEEVENTF_LEFTUP));
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+    for (int i = 0; i < 200 && ends.size() == before; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+    Application->ProcessMessages();
+}
+
+} // namespace
+
+TEST_F(DockDrags, RealMouseInputFloatsAndDocksToo)
+{
+    Form->Hide();   // the fixture's stay-on-top form lies over the panel
+    SetForegroundWindow(Main->Handle());
+    Application->ProcessMessages();
+    const RECT docked = WindowRect(Panel);
+    const POINT from = ScreenOf(Panel, 45, 100);
+
+    RealDrag(from, POINT{from.x + 250, from.y + 60}, Ends);
+    TToolDockForm* host = HostDockForm(Panel);
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(Ends.size(), 1u);
+    EXPECT_EQ(Ends[0], host);
+    const RECT w = WindowRect(host);
+    // The input's scale may round the pointer's place by a pixel.
+    EXPECT_NEAR(w.left, docked.left + 250, 1);
+    EXPECT_NEAR(w.top, docked.top + 60, 1);
+
+    RealDrag(POINT{w.left + 20, w.top + 4}, ScreenOf(Main, 30, 150), Ends);
+    EXPECT_FALSE(Floating(Panel));
+    EXPECT_EQ(Panel->Parent(), Main);
+    EXPECT_EQ(Panel->Left(), 0);
+    ASSERT_EQ(Ends.size(), 2u);
+    EXPECT_EQ(Ends[1], Main);
 }
