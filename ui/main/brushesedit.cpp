@@ -13,7 +13,8 @@
 #include "mapobject.h"
 #include "refresh.h"
 #include "sysutils.h"
-#include "undolist.h"
+#include "toolsbridge.h"
+#include "undoreplay.h"
 
 namespace {
 
@@ -54,47 +55,64 @@ void TfrmMain::BindBrushEditCommands()
 }
 
 // --- The sub-edit swap ---------------------------------------------------------------------
+// The tools keep what a sub-edit puts aside (undoreplay.h's record); the window answers the
+// view settings they save and restore.
+
+namespace {
+
+class TWindowSubEditView final : public TSubEditView {
+public:
+    explicit TWindowSubEditView(TfrmMain& f) : F(f) {}
+    int GetZoom() override { return F.GetZoom(); }
+    void SetZoom(int level) override { F.SetZoom(uint8_t(level)); }
+    // The window leaves the sub-edit mode first, so the layer commands take effect.
+    void RestoreLayer(uint8_t layer) override { F.SetLayer(layer); }
+    bool IsLayerVisible(int layer) override { return F.IsLayerVisible(layer); }
+    void SetLayerVisible(int layer, bool visible) override { F.SetLayerVisible(layer, visible); }
+    bool AutoLayerOn() override { return F.sbLAuto->Down() && F.sbLAuto->Visible(); }
+    void SetAutoLayer(bool down) override
+    {
+        F.sbLAuto->SetDown(down);
+        if (F.sbLAuto->OnClick)
+            F.sbLAuto->OnClick(F.sbLAuto);
+    }
+    void ShowMap(TMap* map) override
+    {
+        F.Map = map;
+        if (F.MapRender)
+            F.MapRender->SetMap(map);
+    }
+
+private:
+    TfrmMain& F;
+};
+
+}  // namespace
 
 void TfrmMain::EnterSubEdit()
 {
-    if (SubEditSave.UndoList)
-        return;   // sub-edits do not nest
-    // A held stroke ends in the history it began in.
-    EndToolStroke();
-    SubEditSave.Map = Map;
-    SubEditSave.Zoom = GetZoom();
-    SubEditSave.Layer = CurrentLayer;
-    for (int i = 0; i < 5; ++i)
-        SubEditSave.Visible[i] = IsLayerVisible(i);
-    SubEditSave.AutoLayer = sbLAuto->Down() && sbLAuto->Visible();
-    SubEditSave.UndoList = UndoList;
-    UndoList = new TUndoList;
+    // Sub-edits do not nest; a held stroke ends in the history it began in.
+    if (!Tools || Tools->InSubEdit())
+        return;
+    TWindowSubEditView view(*this);
+    Tools->EnterSubEdit(view);
+    MirrorToolState();
     UpdateUndoMenu();
 }
 
 void TfrmMain::LeaveSubEdit()
 {
-    if (!SubEditSave.UndoList)
+    if (!Tools || !Tools->InSubEdit())
         return;
-    Map = SubEditSave.Map;
-    if (MapRender)
-        MapRender->SetMap(Map);
-    delete UndoList;
-    UndoList = SubEditSave.UndoList;
-    UpdateUndoMenu();
-    const TSubEditSave saved = SubEditSave;
+    // A held stroke ends in the sub-edit's history, while the sub-edit is still its owner.
+    EndToolStroke();
     // The layer commands refuse while a brush is edited; they take effect on the way out.
     SubEditMode = 0;
-    SubEditSave = TSubEditSave();
-    SetZoom(saved.Zoom);
-    SetLayer(saved.Layer);
-    for (int i = 0; i < 5; ++i)
-        SetLayerVisible(i, saved.Visible[i] != 0);
-    sbLAuto->SetDown(saved.AutoLayer != 0);
-    if (sbLAuto->OnClick)
-        sbLAuto->OnClick(sbLAuto);
-    // The tool becomes the one whose button is down.
-    ResolveTool();
+    TWindowSubEditView view(*this);
+    // The real map, the project's history and the view settings come back; the tool becomes
+    // the one whose button is down.
+    Tools->LeaveSubEdit(view);
+    MirrorToolState();
 }
 
 void TfrmMain::ResolveTool()
@@ -163,11 +181,10 @@ void TfrmMain::EndBrushEdit()
     SetFormMenu(this, mnuMain);
     pBrushCreate->SetVisible(false);
     TMap* edited = Map;
-    Map = SubEditSave.Map;
-    if (MapRender)
-        MapRender->SetMap(Map);
-    delete edited;
+    // The view shows the real map again before the brush's own map goes.
     LeaveSubEdit();
+    if (edited != Map)
+        delete edited;
     RefreshBrushPalette();
     RefreshAll();
 }

@@ -20,7 +20,7 @@
 #include "mapresize.h"
 #include "spriteeditor.h"
 #include "tiles.h"
-#include "undolist.h"
+#include "toolsbridge.h"
 
 void TfrmMain::BindEditorCommands()
 {
@@ -50,9 +50,12 @@ void TfrmMain::ShiftInfoValues(int dx, int dy)
 
 void TfrmMain::StartFreshUndoHistory()
 {
-    delete UndoList;
-    UndoList = new TUndoList;
-    UpdateUndoMenu();
+    // The tools own the history's lifecycle: a held stroke ends first, and in a sub-edit the
+    // project's history put aside is the one replaced. They refresh the undo items.
+    if (!Tools)
+        return;
+    Tools->StartFreshHistory();
+    MirrorToolState();
 }
 
 void TfrmMain::miResizeMapClick(TObject*)

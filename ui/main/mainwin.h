@@ -53,16 +53,6 @@ struct TProjectInfo {
     bool Modified = false;  // shown as "*" in the caption
 };
 
-// What a sub-edit keeps aside and gives back.
-struct TSubEditSave {
-    TMap* Map = nullptr;
-    uint8_t Zoom = 0;
-    uint8_t Layer = 0;
-    uint8_t Visible[5] = {0, 0, 0, 0, 0};
-    uint8_t AutoLayer = 0;
-    TUndoList* UndoList = nullptr;
-};
-
 // The settings file's name beside the program.
 extern const char* const SettingsFileName;
 // The tile panel's width when the settings hold none, or one that does not fit the screen.
@@ -197,8 +187,9 @@ public:
     void BrushPanelMoved();
     // Brush editing and the sub-edit swap (brushesedit.cpp).
     void BindBrushEditCommands();
-    // Puts the map, zoom, layer, layer visibility, automatic layer and undo history aside and
-    // installs a fresh history; sub-edits do not nest (a second call is ignored).
+    // Puts the map, zoom, layer, layer visibility, automatic layer and undo history aside (the
+    // tools keep them) and installs a fresh history; sub-edits do not nest (a second call is
+    // ignored).
     void EnterSubEdit();
     // Deletes the sub-edit's history and brings back what EnterSubEdit put aside (the layers
     // too after brush editing), then the tool of the tool button that is down.
@@ -353,7 +344,6 @@ public:
 
     // --- Fields ------------------------------------------------------------------------------
     TProjectInfo ProjectInfo;
-    TSubEditSave SubEditSave;
     TTileRender* TileRender = nullptr;
     TTileRender* BlockRender = nullptr;
     TTileRender* BrushRender = nullptr;

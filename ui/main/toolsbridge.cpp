@@ -235,6 +235,23 @@ void TToolBridge::StartFreshHistory()
     P->Tools.StartFreshHistory();
 }
 
+void TToolBridge::EnterSubEdit(TSubEditView& view)
+{
+    P->Sync(true);
+    P->Tools.EnterSubEdit(view);
+}
+
+void TToolBridge::LeaveSubEdit(TSubEditView& view)
+{
+    P->Sync(true);
+    P->Tools.LeaveSubEdit(view);
+}
+
+bool TToolBridge::InSubEdit() const
+{
+    return P->Tools.InSubEdit();
+}
+
 bool TToolBridge::StepOpen() const
 {
     return UndoList && UndoList->Recording;

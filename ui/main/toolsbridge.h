@@ -1,8 +1,9 @@
 // The main window's handle on the map tools (maptools.h). The tools' headers and the window
-// classes cannot meet in one unit (both name the mouse buttons, the key event and the sub-edit
-// record), so the window talks to the tools through this bridge: TToolWindow is what the window
-// answers (the tools' host, with plain types), TToolBridge owns the tools and passes the
-// window's input on. Before every call the window's fields are read into the tools (FillDoc);
+// classes cannot meet in one unit (both name the mouse buttons and the key event), so the
+// window talks to the tools through this bridge: TToolWindow is what the window answers (the
+// tools' host, with plain types), TToolBridge owns the tools and passes the window's input on.
+// The sub-edit record and the view settings it restores (undoreplay.h) are the tools' own and
+// meet the window's headers freely. Before every call the window's fields are read into the tools (FillDoc);
 // after it the tools' state can be read back through State().
 //
 // Errors: the bridge adds none; what the tools or the window raise passes through.
@@ -15,6 +16,7 @@
 
 class TAreaList;
 class TMap;
+class TSubEditView;
 class TTileSheetFacts;
 struct TDrawState;
 
@@ -132,6 +134,11 @@ public:
     void Undo();
     void Redo();
     void StartFreshHistory();
+    // The sub-edit swap of the tools (map, view settings and history put aside and brought
+    // back), with the window's view settings; a held stroke ends first.
+    void EnterSubEdit(TSubEditView& view);
+    void LeaveSubEdit(TSubEditView& view);
+    bool InSubEdit() const;
     // A step is being recorded in the global undo list.
     bool StepOpen() const;
     TToolStateFields State() const;
