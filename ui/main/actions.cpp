@@ -244,6 +244,10 @@ void TfrmMain::MapDrawCell(TGLRender* r, uint16_t x, uint16_t y, int px, int py,
 
 void TfrmMain::miRemoveAreaClick(TObject*)
 {
+    // The Del shortcut reaches the menu before the key handlers: a held area drag ends first,
+    // so that its step is closed (and its area current) before the removal's step opens.
+    if (LeftHeld || RightHeld || MiddleHeld)
+        EndToolStroke();
     if (!Areas || !UndoList || Areas->Current < 0 || Areas->Current >= Areas->Count()) {
         RefreshAreaItem();
         return;

@@ -31,6 +31,11 @@ TRect TfrmMain::GetSelection() const
 
 void TfrmMain::miDeleteSelClick(TObject*)
 {
+    // The Del shortcut reaches the menu before the key handlers: a held stroke ends first, so
+    // that its step closes before this one opens (and a select drag's rectangle is the one
+    // cleared).
+    if (LeftHeld || RightHeld || MiddleHeld)
+        EndToolStroke();
     DeleteSelection();
 }
 

@@ -472,3 +472,78 @@ TEST_F(MainSubEditRoutes, DoorwayToolsSetTheCopyAndOkStoresIt)
     EXPECT_EQ(node, copy);
     EXPECT_EQ(f->SubEditMode, 0);
 }
+
+TEST_F(MainSubEditRoutes, DeleteDuringAHeldDragEndsTheDragFirst)
+{
+    // "Del" is the shortcut of "Remove Area" (area tool, an area current) or of "Delete tiles"
+    // (a selection): the menu sees the key before the key handlers, in the middle of the drag.
+    struct Case {
+        const char* Name;
+        std::function<void(MainSubEditRoutes&, TfrmMain*)> Setup;
+        POINT From, To;   // the held drag
+        std::function<void(TfrmMain*)> Check;
+    };
+    const Case cases[] = {
+        {"an area moved",
+         [](MainSubEditRoutes&, TfrmMain* f) {
+             f->Areas->Add(TRect{8, 6, 12, 10});
+             f->sbArea->Click();
+             f->Areas->SetCurrent(1);
+             f->RefreshAreaItem();
+         },
+         {10, 8}, {11, 8},
+         [](TfrmMain* f) {
+             // The moved area was removed after its move; undo brings back the move, then
+             // the area where it was.
+             ASSERT_EQ(f->Areas->Count(), 1);
+             f->miUndo->Click();
+             ASSERT_EQ(f->Areas->Count(), 2);
+             EXPECT_EQ(f->Areas->Get(1), (TRect{9, 6, 13, 10}));
+             f->miUndo->Click();
+             EXPECT_EQ(f->Areas->Get(1), (TRect{8, 6, 12, 10}));
+         }},
+        {"a new selection drawn",
+         [](MainSubEditRoutes& t, TfrmMain* f) {
+             for (uint16_t x = 8; x <= 12; ++x)
+                 f->Map->SetTile(0, x, 8, 2);
+             t.Char('e');
+             t.Stroke({{8, 6}, {9, 7}});
+             ASSERT_TRUE(f->miDeleteSel->Enabled());
+         },
+         {11, 8}, {12, 8},
+         [](TfrmMain* f) {
+             // The rectangle the drag had reached is the one cleared.
+             const uint16_t row[] = {f->Map->GetTile(0, 10, 8), f->Map->GetTile(0, 11, 8),
+                                     f->Map->GetTile(0, 12, 8)};
+             EXPECT_EQ(std::vector<uint16_t>(row, row + 3), (std::vector<uint16_t>{2, 0, 0}));
+             EXPECT_EQ(f->GetSelection(), (TRect{11, 8, 13, 9}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartProject();
+        ASSERT_NE(f, nullptr);
+        c.Setup(*this, f);
+        TXPaintBox* box = f->xbMap;
+        POINT p = CellPixel(c.From.x, c.From.y);
+        PointerTo(p.x, p.y);
+        Send(box, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+        Send(box, WM_LBUTTONDOWN, MK_LBUTTON, Point(p.x, p.y));
+        p = CellPixel(c.To.x, c.To.y);
+        PointerTo(p.x, p.y);
+        Send(box, WM_MOUSEMOVE, MK_LBUTTON, Point(p.x, p.y));
+        ASSERT_TRUE(f->LeftHeld);
+        ASSERT_TRUE(UndoList->Recording);
+        Key(VK_DELETE, true);
+        Key(VK_DELETE, false);
+        EXPECT_FALSE(f->LeftHeld);
+        EXPECT_FALSE(UndoList->Recording) << "no step left open";
+        // The button's own release comes after the stroke has ended: nothing more happens.
+        Send(box, WM_LBUTTONUP, 0, Point(p.x, p.y));
+        Application->ProcessMessages();
+        EXPECT_FALSE(UndoList->Recording);
+        c.Check(f);
+        SetPointerProvider(nullptr);
+        FreeEditorForms();
+    }
+}
