@@ -258,6 +258,43 @@ TEST_F(MainActionEdit, ClosingDuringAnActionEditAsksFirst)
     EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "You are in action editing mode! Do you want to quit?");
 }
 
+TEST_F(MainActionEdit, ClosingDuringAPlaceListEditSavesTheMapWithoutThePreview)
+{
+    // The place list shows (3, 3) as another place than the map's: a save made while the
+    // preview stood would store the list's place there.
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    f->Tiles->TileWidth = f->Tiles->TileHeight = 32;
+    f->Blocks->TileWidth = f->Blocks->TileHeight = 32;
+    f->ProjectInfo.Folder = Folder;
+    f->ProjectInfo.FileName = "closing.kdp";
+    const std::string path = Folder + "closing.kdp";
+    DeleteFileA(path.c_str());
+    f->SetModified(true);
+    f->StartActionEdit(1, 1, Places->Changes);
+    ASSERT_EQ(f->SubEditMode, seActionPlaces);
+    UndoList->StartRecording(ukActionPlace, 12);
+    f->Map->SetActionPlace(8, 2, actShot, 1);
+    UndoList->EndRecording();
+    const auto listBefore = Records(Places->Changes);
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);   // leave the action edit
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);   // save the project
+    CloseByMessage();
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "You are in action editing mode! Do you want to quit?");
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "The project has been changed. Do you want to save it first?");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Records(Places->Changes), listBefore) << "ended as cancelled";
+
+    FreeEditorForms();
+    Application->Restart();
+    f = Start();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->LoadProject(path));
+    EXPECT_TRUE(Shot(f->Map, f->Areas) == Before) << "the saved map is the one before the edit";
+    DeleteFileA(path.c_str());
+}
+
 TEST_F(MainActionEdit, OverlayMarksPreviewedCells)
 {
     TfrmMain* f = StartProject();

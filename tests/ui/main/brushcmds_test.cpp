@@ -405,6 +405,114 @@ TEST_F(MainBrushes, CategoryCommands)
                         : f->DrawState->Pattern == nullptr);
 }
 
+TEST_F(MainBrushes, MovingACategoryDownTakesTheComboAndTheFilterAlong)
+{
+    // Categories: all brushes, trees (brushes 2, 3), rocks (4), sky (5). Category 2 moves down
+    // past 3; the combo shows `shown` before.
+    struct Case {
+        int Shown, ShownAfter;
+    };
+    const Case cases[] = {{2, 3}, {3, 2}, {1, 1}, {0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("combo on " + std::to_string(c.Shown));
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        GiveBrushes(f);
+        AddBrush(f, "sky", 2, 2, 2);
+        f->cbBrushCat->Items.Add("sky");
+        f->lbBrushCat->Items.Add("sky");
+        f->cbBrushCat->SetItemIndex(c.Shown);
+        f->Brushes->SetFilter(c.Shown);
+        f->RefreshBrushPalette();
+        const int shownCount = f->Brushes->FilteredCount();
+        f->lbBrushCat->SetItemIndex(2);
+        f->RefreshCategoryButtons();
+        ASSERT_TRUE(f->sbCatDown->Enabled());
+        f->sbCatDown->Click();
+        const std::vector<std::string> names{f->Brushes->GetCategoryName(1), f->Brushes->GetCategoryName(2),
+                                             f->Brushes->GetCategoryName(3)};
+        EXPECT_EQ(names, (std::vector<std::string>{"trees", "sky", "rocks"}));
+        EXPECT_EQ(f->lbBrushCat->Items.Strings(3), "rocks");
+        EXPECT_EQ(f->cbBrushCat->Items.Strings(2), "sky");
+        EXPECT_EQ(f->Brushes->GetBrush(4)->Category, 3) << "the brushes are renumbered with it";
+        EXPECT_EQ(f->Brushes->GetBrush(5)->Category, 2);
+        EXPECT_EQ(f->lbBrushCat->ItemIndex(), 3);
+        EXPECT_EQ(f->cbBrushCat->ItemIndex(), c.ShownAfter);
+        EXPECT_EQ(f->Brushes->Filter, c.ShownAfter) << "the palette shows the category it showed";
+        EXPECT_EQ(f->Brushes->FilteredCount(), shownCount);
+        // Now the last category: Down is disabled and does nothing; so for "all brushes".
+        EXPECT_FALSE(f->sbCatDown->Enabled());
+        f->MoveCategory(+1);
+        EXPECT_EQ(f->Brushes->GetCategoryName(3), "rocks");
+        f->lbBrushCat->SetItemIndex(0);
+        f->RefreshCategoryButtons();
+        EXPECT_FALSE(f->sbCatDown->Enabled());
+        FreeEditorForms();
+    }
+}
+
+TEST_F(MainBrushes, DeletingACategoryBeforeTheShownOneKeepsTheComboOnIt)
+{
+    // Categories: all brushes (1), trees (2, 3), rocks (4), sky (5). The deleted category is
+    // asked about (Yes: its brushes go too; No: they move to "all brushes").
+    struct Case {
+        const char* Name;
+        int Deleted, Shown, Answer, Current;
+        int ShownAfter;
+        std::vector<std::string> PaletteAfter;   // the filtered brushes' categories
+    };
+    const Case cases[] = {
+        {"a category before the shown one, with its brushes", 2, 3, IDYES, 5, 2, {"sky"}},
+        {"a category before the shown one, brushes kept", 1, 3, IDNO, 2, 2, {"sky"}},
+        {"the shown category with its current brush", 3, 3, IDYES, 5, 0, {"", "trees", "trees", "rocks"}},
+        {"a category after the shown one", 3, 1, IDYES, 2, 1, {"trees", "trees"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        GiveBrushes(f);
+        AddBrush(f, "sky", 2, 2, 2);
+        f->cbBrushCat->Items.Add("sky");
+        f->lbBrushCat->Items.Add("sky");
+        f->RefreshBrushPalette();
+        f->SelectBrush(uint16_t(c.Current));
+        ASSERT_TRUE(IsBrushMode(f->DrawState->Mode));
+        const TBrushItem* current = f->Brushes->GetBrush(c.Current);
+        const bool currentGoes = c.Answer == IDYES && current->Category == c.Deleted;
+        f->cbBrushCat->SetItemIndex(c.Shown);
+        f->Brushes->SetFilter(c.Shown);
+        f->RefreshBrushPalette();
+        f->lbBrushCat->SetItemIndex(c.Deleted);
+        Dialogs.Dialogs.QueueMessageAnswer(c.Answer);
+        f->sbCatDelete->Click();
+        EXPECT_EQ(f->cbBrushCat->Items.Count(), 3);
+        EXPECT_EQ(f->lbBrushCat->Items.Count(), 3);
+        EXPECT_EQ(f->lbBrushCat->ItemIndex(), c.Deleted - 1);
+        EXPECT_EQ(f->cbBrushCat->ItemIndex(), c.ShownAfter);
+        EXPECT_EQ(f->Brushes->Filter, c.ShownAfter);
+        std::vector<std::string> palette;
+        for (int n = 1; n <= f->Brushes->FilteredCount(); ++n) {
+            const TBrushItem* b = f->Brushes->GetBrush(f->Brushes->GlobalIndex(n));
+            ASSERT_NE(b, nullptr);
+            palette.push_back(b->Category ? f->Brushes->GetCategoryName(b->Category) : "");
+        }
+        EXPECT_EQ(palette, c.PaletteAfter);
+        EXPECT_EQ(f->BrushRender->Count, int(c.PaletteAfter.size())) << "the palette shows the filter's brushes";
+        // The drawing state is on a live brush (the same one when it stayed) or on none.
+        const TBrushItem* after = f->Brushes->GetBrush(f->DrawState->Brush);
+        if (after) {
+            EXPECT_EQ(f->DrawState->Pattern, after->Tiles);
+            if (!currentGoes)
+                EXPECT_EQ(after, current);
+        } else {
+            EXPECT_EQ(f->DrawState->Brush, 0);
+            EXPECT_EQ(f->DrawState->Pattern, nullptr);
+        }
+        FreeEditorForms();
+    }
+}
+
 TEST_F(MainBrushes, FloatingAndDockingKeepPreviewsAndSelection)
 {
     TfrmMain* f = StartWithProject();
