@@ -314,7 +314,7 @@ void DockDrag(TWinControl* control, POINT press, HWND captureWindow, bool fromCa
             if (m.wParam == VK_ESCAPE)
                 break;
             if (drag)
-                continue;   // keys wait until the drag ends
+                continue;   // other keys are dropped while the drag runs
         }
         // Other presses have no meaning while the left button is held.
         if (drag && (IsClientMouse(msg) || IsNonClientMouse(msg)))
