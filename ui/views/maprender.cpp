@@ -148,6 +148,10 @@ void TMapRender::Draw(bool present)
 
 void TMapRender::Paint()
 {
+    // Off the screen, the paint message that comes when the box shows draws it (as the tile
+    // grid view does).
+    if (!PaintBox->HandleAllocated() || !IsWindowVisible(PaintBox->Handle()))
+        return;
     Draw(true);
 }
 

@@ -63,7 +63,8 @@ public:
     // Shows another map (nothing for the one shown): lays out, centres, clears the selection,
     // repaints.
     void SetMap(TMap* map);
-    // Full redraw and present.
+    // Full redraw and present; nothing while the paint box is not on the screen (its paint
+    // message draws it when it shows).
     void Paint();
     // The same frame without presenting it (it can then be read back from the surface).
     void DrawFrame();

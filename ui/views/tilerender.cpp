@@ -89,6 +89,11 @@ void TTileRender::Draw(bool present)
 
 void TTileRender::Paint()
 {
+    // A paint box off the screen (its form not shown yet, or a palette hidden in another mode)
+    // is drawn by the paint message that comes when it shows: a frame drawn before would be
+    // thrown away, and a surface's first frame is its dearest (the driver builds its programs).
+    if (!PaintBox->HandleAllocated() || !IsWindowVisible(PaintBox->Handle()))
+        return;
     Draw(true);
 }
 

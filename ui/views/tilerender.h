@@ -42,7 +42,8 @@ public:
     void SetItemCallback(uint16_t count, uint8_t itemWidth, uint8_t itemHeight, TTileDrawItemEvent callback);
     // Items per line, the scroll bar of the layout's direction, the surface's size; repaints.
     void UpdateLayout();
-    // Full redraw and present.
+    // Full redraw and present; nothing while the paint box is not on the screen (its paint
+    // message draws it when it shows).
     void Paint();
     // The same frame without presenting it (it can then be read back from the surface).
     void DrawFrame();
