@@ -90,10 +90,15 @@ HGLRC CreateContext(HDC dc, bool shared, bool toBitmap)
     pfd.cColorBits = 24;
     pfd.cDepthBits = 32;
     pfd.iLayerType = PFD_MAIN_PLANE;
-    const int format = ChoosePixelFormat(dc, &pfd);
-    if (format == 0)
-        throw ETextError("Bad format!");
-    SetPixelFormat(dc, format, &pfd);
+    // A device context keeps the first format set on it (the off-screen views all draw through
+    // the one helper window's): the choice, a full enumeration of the driver's formats that
+    // costs milliseconds under Wine, is made only for a context that has none yet.
+    if (GetPixelFormat(dc) == 0) {
+        const int format = ChoosePixelFormat(dc, &pfd);
+        if (format == 0)
+            throw ETextError("Bad format!");
+        SetPixelFormat(dc, format, &pfd);
+    }
     if (FailFrom > 0 && ++MadeSinceFail >= FailFrom) {
         LastGLError = ERROR_INVALID_PIXEL_FORMAT;
         throw ECodeError(LastGLError);
