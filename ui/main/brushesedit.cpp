@@ -1,7 +1,8 @@
 // Brush editing: a new or an existing brush drawn on a small map of its own with the ordinary
 // tools and a history of its own (sub-edit mode 1), its size typed in the brush bar, accepted
 // into the brush list or cancelled. Also the window's side of every sub-edit: the real map,
-// the view settings and the project's history put aside and brought back unchanged.
+// the view settings and the project's history put aside and brought back unchanged; and the
+// brush palette's category filter, which the category commands run after a change.
 //
 // Accepting an edit of the current brush frees its old tiles: the drawing state's pattern then
 // points at the new ones (in every drawing mode), never at freed memory.
@@ -52,6 +53,21 @@ void TfrmMain::BindBrushEditCommands()
         e->OnExit = [this, e](TObject*) { BrushSizeExit(e); };
         e->OnChange = [this](TObject*) { BrushSizeChange(); };
     }
+    cbBrushCat->OnChange = [this](TObject* s) { cbBrushCatChange(s); };
+}
+
+void TfrmMain::cbBrushCatChange(TObject*)
+{
+    if (!Brushes)
+        return;
+    Brushes->SetFilter(cbBrushCat->ItemIndex());
+    RefreshBrushPalette();
+    if (DrawState && IsBrushMode(DrawState->Mode))
+        SelectBrushOrTile(1);
+    // The keys go back to the form's commands.
+    if (xbMap->CanFocus())
+        xbMap->SetFocus();
+    RefreshCategoryButtons();
 }
 
 // --- The sub-edit swap ---------------------------------------------------------------------

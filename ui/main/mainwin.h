@@ -187,6 +187,9 @@ public:
     void BrushPanelMoved();
     // Brush editing and the sub-edit swap (brushesedit.cpp).
     void BindBrushEditCommands();
+    // The brush palette's category filter: the combo's category is the palette's, and in a
+    // brush mode its first brush becomes current (tile 1 when it holds none).
+    void cbBrushCatChange(TObject* sender);
     // Puts the map, zoom, layer, layer visibility, automatic layer and undo history aside (the
     // tools keep them) and installs a fresh history; sub-edits do not nest (a second call is
     // ignored).

@@ -405,6 +405,39 @@ TEST_F(MainBrushes, CategoryCommands)
                         : f->DrawState->Pattern == nullptr);
 }
 
+TEST_F(MainBrushes, PickingACategoryInTheComboFiltersThePalette)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);   // all brushes (1), trees (2, 3), rocks (4)
+    f->SelectBrush(4);
+    ASSERT_TRUE(IsBrushMode(f->DrawState->Mode));
+    SetForegroundWindow(f->Handle());
+    f->cbBrushCat->SetFocus();
+    Application->ProcessMessages();
+    const auto down = [&] {
+        PostMessageA(f->cbBrushCat->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+        PostMessageA(f->cbBrushCat->Handle(), WM_KEYUP, VK_DOWN, 0xC0000001);
+        Application->ProcessMessages();
+    };
+    down();   // "trees": its first brush becomes current
+    EXPECT_EQ(f->cbBrushCat->ItemIndex(), 1);
+    EXPECT_EQ(f->Brushes->Filter, 1);
+    EXPECT_EQ(f->BrushRender->Count, 2);
+    EXPECT_EQ(f->DrawState->Brush, 2);
+    EXPECT_EQ(f->DrawState->Pattern, f->Brushes->GetBrush(2)->Tiles);
+    EXPECT_EQ(f->ActiveControl(), f->xbMap) << "the keys go back to the map";
+    // Outside the brush modes the current tile stays.
+    f->SelectTile(3);
+    f->cbBrushCat->SetFocus();
+    Application->ProcessMessages();
+    down();   // "rocks"
+    EXPECT_EQ(f->Brushes->Filter, 2);
+    EXPECT_EQ(f->BrushRender->Count, 1);
+    EXPECT_EQ(f->DrawState->Mode, dmTile);
+    EXPECT_EQ(f->CurrentTile(), 3);
+}
+
 TEST_F(MainBrushes, MovingACategoryDownTakesTheComboAndTheFilterAlong)
 {
     // Categories: all brushes, trees (brushes 2, 3), rocks (4), sky (5). Category 2 moves down
@@ -499,16 +532,14 @@ TEST_F(MainBrushes, DeletingACategoryBeforeTheShownOneKeepsTheComboOnIt)
         }
         EXPECT_EQ(palette, c.PaletteAfter);
         EXPECT_EQ(f->BrushRender->Count, int(c.PaletteAfter.size())) << "the palette shows the filter's brushes";
-        // The drawing state is on a live brush (the same one when it stayed) or on none.
+        // The combo's change ran: in brush mode the filter's first brush is current, a live
+        // one whose tiles are the pattern.
         const TBrushItem* after = f->Brushes->GetBrush(f->DrawState->Brush);
-        if (after) {
-            EXPECT_EQ(f->DrawState->Pattern, after->Tiles);
-            if (!currentGoes)
-                EXPECT_EQ(after, current);
-        } else {
-            EXPECT_EQ(f->DrawState->Brush, 0);
-            EXPECT_EQ(f->DrawState->Pattern, nullptr);
-        }
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(f->DrawState->Brush, f->Brushes->GlobalIndex(1));
+        EXPECT_EQ(f->DrawState->Pattern, after->Tiles);
+        if (currentGoes)
+            EXPECT_NE(after, current);
         FreeEditorForms();
     }
 }
