@@ -229,7 +229,9 @@ void TfrmMain::FormCreate(TObject*)
     SpriteRender->SetBitmapList(nullptr, TileWidth, TileHeight);
     SpriteRender->SetEnabled(false);
     BindPaletteDrawing();
-    pBrushes->SetWidth(xbBrushes->Width());
+    // Setting a window's width, even its own, realigns the whole form (about 10 ms under Wine).
+    if (pBrushes->Width() != xbBrushes->Width())
+        pBrushes->SetWidth(xbBrushes->Width());
     ApplySettings();
     FCreated = true;
 }
@@ -247,7 +249,8 @@ void TfrmMain::ApplySettings()
     int width = ini.ReadInteger("Window", "Tilelist size", DefaultTilePanelWidth);
     if (width < 1 || width > Screen->Width())
         width = DefaultTilePanelWidth;
-    pTiles->SetWidth(width);
+    if (pTiles->Width() != width)
+        pTiles->SetWidth(width);
 }
 
 void TfrmMain::FormClose(TObject*, TCloseAction&)
