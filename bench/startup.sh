@@ -4,7 +4,8 @@
 # Wine on a private Xvfb screen of 1280 x 1024 with the benchmarks' Wine prefix
 # (build/bench-wine, made once and kept): from process start to the main window shown, the
 # median of several starts of each (STARTUP_RUNS, default 7), and the difference. The goal is
-# that the editor needs at most 0.5 s more than the empty program. Runs as the user or as root.
+# that the editor needs at most 0.5 s more than the empty program. The same figures to the
+# window drawn (the program's first wait for input) follow. Runs as the user or as root.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
