@@ -80,6 +80,19 @@ protected:
         f->RefreshBrushPalette();
         f->RefreshAll();
     }
+    // GiveBrushes with a fourth category: all brushes (1), trees (2, 3), rocks (4), sky (5).
+    TfrmMain* StartWithFourCategories()
+    {
+        TfrmMain* f = StartWithProject();
+        if (!f)
+            return nullptr;
+        GiveBrushes(f);
+        AddBrush(f, "sky", 2, 2, 2);
+        f->cbBrushCat->Items.Add("sky");
+        f->lbBrushCat->Items.Add("sky");
+        f->RefreshBrushPalette();
+        return f;
+    }
 };
 
 using MainEditors = BrushCmdsTest;
@@ -448,12 +461,8 @@ TEST_F(MainBrushes, MovingACategoryDownTakesTheComboAndTheFilterAlong)
     const Case cases[] = {{2, 3}, {3, 2}, {1, 1}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("combo on " + std::to_string(c.Shown));
-        TfrmMain* f = StartWithProject();
+        TfrmMain* f = StartWithFourCategories();
         ASSERT_NE(f, nullptr);
-        GiveBrushes(f);
-        AddBrush(f, "sky", 2, 2, 2);
-        f->cbBrushCat->Items.Add("sky");
-        f->lbBrushCat->Items.Add("sky");
         f->cbBrushCat->SetItemIndex(c.Shown);
         f->Brushes->SetFilter(c.Shown);
         f->RefreshBrushPalette();
@@ -502,13 +511,8 @@ TEST_F(MainBrushes, DeletingACategoryBeforeTheShownOneKeepsTheComboOnIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TfrmMain* f = StartWithProject();
+        TfrmMain* f = StartWithFourCategories();
         ASSERT_NE(f, nullptr);
-        GiveBrushes(f);
-        AddBrush(f, "sky", 2, 2, 2);
-        f->cbBrushCat->Items.Add("sky");
-        f->lbBrushCat->Items.Add("sky");
-        f->RefreshBrushPalette();
         f->SelectBrush(uint16_t(c.Current));
         ASSERT_TRUE(IsBrushMode(f->DrawState->Mode));
         const TBrushItem* current = f->Brushes->GetBrush(c.Current);
