@@ -198,15 +198,8 @@ void TfrmMain::sbCatDeleteClick(TObject*)
     else if (i < f)
         f = f - 1;
     lbBrushCat->SetItemIndex(i - 1);
-    cbBrushCat->SetItemIndex(f);
-    if (cbBrushCat->OnChange) {
-        cbBrushCat->OnChange(cbBrushCat);
-    } else {
-        Brushes->SetFilter(f);
-        RefreshBrushPalette();
-        if (DrawState && IsBrushMode(DrawState->Mode) && !Brushes->GetBrush(DrawState->Brush))
-            SelectBrushOrTile(1);
-    }
+    cbBrushCat->SetItemIndex(f);   // setting it in code fires nothing: the filter follows here
+    cbBrushCatChange(cbBrushCat);
     RefreshCategoryButtons();
 }
 

@@ -101,8 +101,7 @@ void TfrmMain::BrushFromTileRect(uint16_t from, uint16_t to)
     if (BrushRender)
         BrushRender->SetItemCallback(uint16_t(BrushCount()), 64, 64, BrushRender->OnDrawItem);
     cbBrushCat->SetItemIndex(0);
-    if (cbBrushCat->OnChange)
-        cbBrushCat->OnChange(cbBrushCat);
+    cbBrushCatChange(cbBrushCat);
     SelectBrush(uint16_t(BrushCount()));
     RefreshModeButtons();
     RefreshCategoryButtons();
