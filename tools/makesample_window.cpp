@@ -16,38 +16,8 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "findwindow.h"
 
-struct Search {
-    const char* Caption;
-    HWND Found;
-};
-
-BOOL CALLBACK Match(HWND wnd, LPARAM param)
-{
-    auto* s = reinterpret_cast<Search*>(param);
-    char caption[512] = {};
-    GetWindowTextA(wnd, caption, sizeof caption);
-    if (IsWindowVisible(wnd) && std::strncmp(caption, s->Caption, std::strlen(s->Caption)) == 0) {
-        s->Found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND Find(const char* caption, double seconds)
-{
-    const DWORD end = GetTickCount() + DWORD(seconds * 1000);
-    for (;;) {
-        Search s{caption, nullptr};
-        EnumWindows(Match, LPARAM(&s));
-        if (s.Found || GetTickCount() >= end)
-            return s.Found;
-        Sleep(50);
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -57,7 +27,7 @@ int main(int argc, char** argv)
     }
     const std::string step = argv[1];
     const double seconds = step == "wait" && argc > 3 ? std::atof(argv[3]) : 5;
-    HWND wnd = Find(argv[2], seconds);
+    HWND wnd = findwindow::FindTopWindow(argv[2], false, seconds);
     if (!wnd) {
         std::fprintf(stderr, "makesample_window: no window captioned \"%s\"\n", argv[2]);
         return 1;

@@ -13,28 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "findwindow.h"
 
-struct Search {
-    const char* Caption;
-    HWND Found;
-};
-
-BOOL CALLBACK Match(HWND wnd, LPARAM param)
-{
-    auto* s = reinterpret_cast<Search*>(param);
-    // The wanted caption is shorter than the buffer, so a longer one ("... - sample.kdp") is
-    // read far enough to differ.
-    char caption[512] = {};
-    GetWindowTextA(wnd, caption, sizeof caption);
-    if (IsWindowVisible(wnd) && std::strcmp(caption, s->Caption) == 0) {
-        s->Found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -43,20 +23,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: closewindow.exe CAPTION [SECONDS]\n");
         return 2;
     }
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Search s{argv[1], nullptr};
-        EnumWindows(Match, LPARAM(&s));
-        if (s.Found) {
-            if (PostMessageA(s.Found, WM_CLOSE, 0, 0))
-                return 0;
-            std::fprintf(stderr, "closewindow: cannot post WM_CLOSE (error %lu)\n", GetLastError());
-            return 1;
-        }
-        if (GetTickCount() - start >= DWORD(seconds * 1000)) {
-            std::fprintf(stderr, "closewindow: no window captioned \"%s\" within %g s\n", argv[1], seconds);
-            return 1;
-        }
-        Sleep(50);
+    const HWND found = findwindow::FindTopWindow(argv[1], true, seconds);
+    if (!found) {
+        std::fprintf(stderr, "closewindow: no window captioned \"%s\" within %g s\n", argv[1], seconds);
+        return 1;
     }
+    if (PostMessageA(found, WM_CLOSE, 0, 0))
+        return 0;
+    std::fprintf(stderr, "closewindow: cannot post WM_CLOSE (error %lu)\n", GetLastError());
+    return 1;
 }
