@@ -10,19 +10,9 @@
 
 #include "docking.h"
 #include "dockpanel.h"
+#include "testbox.h"
 
 namespace {
-
-class Box : public TCustomControl {
-public:
-    Box(TWinControl* parent, const char* name, TAlign align, int size) : TCustomControl(parent)
-    {
-        Name = name;
-        SetBounds(0, 0, size, size);
-        SetAlign(align);
-        SetParent(parent);
-    }
-};
 
 // Records each frame it shows, that the library's frame window stands there, and what the
 // screen shows on its edge (under Wine the screen's device context reads what X shows).

@@ -4,19 +4,9 @@
 #include "guitest.h"
 
 #include "docking.h"
+#include "testbox.h"
 
 namespace {
-
-class Box : public TCustomControl {
-public:
-    Box(TWinControl* parent, const char* name, TAlign align, int size) : TCustomControl(parent)
-    {
-        Name = name;
-        SetBounds(0, 0, size, size);
-        SetAlign(align);
-        SetParent(parent);
-    }
-};
 
 class DockingTest : public GuiTest {
 protected:
