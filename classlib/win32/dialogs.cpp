@@ -5,8 +5,22 @@
 #include <cstring>
 
 #include "forms.h"
+#include "sysutils.h"
 
 namespace {
+
+// The common dialogs' library is loaded at the first file dialog, not with the program: under
+// Wine, loading it takes about 40 ms of the editor's start. Null when it cannot be loaded.
+using TFileDialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEA);
+
+TFileDialogFunction CommonFileDialog(bool save)
+{
+    static const HMODULE library = LoadLibraryA("comdlg32.dll");
+    if (!library)
+        return nullptr;
+    return reinterpret_cast<TFileDialogFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, save ? "GetSaveFileNameA" : "GetOpenFileNameA")));
+}
 
 // The input box: a dialog template built in memory (a prompt, an edit, OK and Cancel).
 struct InputBoxData {
@@ -121,8 +135,10 @@ public:
         ofn.lpstrTitle = request.Title.empty() ? nullptr : request.Title.c_str();
         ofn.lpstrDefExt = request.DefaultExt.empty() ? nullptr : request.DefaultExt.c_str();
         ofn.Flags = request.Options | OFN_EXPLORER;
-        const BOOL ok = request.Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-        if (!ok)
+        const TFileDialogFunction show = CommonFileDialog(request.Save);
+        if (!show)
+            throw Exception("The file dialog cannot be shown: comdlg32.dll is missing.");
+        if (!show(&ofn))
             return false;
         request.FileName = file;
         return true;

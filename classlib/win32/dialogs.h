@@ -33,6 +33,8 @@ public:
     virtual int MessageDialog(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // Shows prompt with an edit holding value; true and the edited value on OK.
     virtual bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) = 0;
+    // true and the chosen name when a file was chosen, false when the dialog was cancelled; the
+    // system service raises Exception when the dialog cannot be shown at all.
     virtual bool FileDialog(TFileDialogRequest& request) = 0;
 };
 
