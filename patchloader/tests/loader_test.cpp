@@ -124,7 +124,9 @@ TEST_F(Loader, ReleasesAreRecognisedByEitherSize) {
   for (const Case& c : cases) {
     hostsys::Reset();
     std::string exe = MzHeader(c.size, c.headerParas);
-    if (c.headerParas != 2) ASSERT_EQ(exe[2] | exe[3], 0);
+    if (c.headerParas != 2) {
+        ASSERT_EQ(exe[2] | exe[3], 0);
+    }
     folder_.Write("KEEN6.EXE", exe);
     EXPECT_EQ(Run("T.PAT"), "");
     EXPECT_EQ(Image(c.namesBase, strlen(c.text) + 1), c.text + std::string(1, 0));

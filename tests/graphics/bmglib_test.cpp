@@ -207,7 +207,7 @@ TEST(BmgLib, DamagedFilesAndAbsurdSizesFailWithAnError)
         remove(TempName(c.Name).c_str());
         // In memory the same, except that PCX is read from files only.
         const bool pcx = std::string(c.Name).find(".pcx") != std::string::npos;
-        EXPECT_EQ(LoadFromMemory(c.File).Result, pcx ? BMGErrorFormat : c.Result) << c.Name << " in memory";
+        EXPECT_EQ(LoadFromMemory(c.File).Result, pcx ? int(BMGErrorFormat) : int(c.Result)) << c.Name << " in memory";
     }
     EXPECT_EQ(Load(TempName("missing.png")).Result, BMGErrorOpen);
     EXPECT_EQ(_SaveUnpackedArray(TempName("zero.png").c_str(), 4, 0, 4, px.data(), 0), BMGErrorSize);

@@ -260,8 +260,9 @@ TEST_F(Button, ModalResultsAndKinds)
         EXPECT_EQ(dialog.ShowModal(), c.Result) << c.What;
         SetModalHook(nullptr);
         EXPECT_EQ(handlerRuns, c.RunsHandler ? 1 : 0) << c.What;
-        if (c.RunsHandler)
+        if (c.RunsHandler) {
             EXPECT_EQ(resultSeenByHandler, c.Result) << c.What << ": the result is set before the handler";
+        }
     }
     // The kinds' captions and the default button.
     TBitBtn ok(nullptr), cancel(nullptr), close(nullptr);

@@ -64,12 +64,15 @@ TEST_F(Label, AutoSizeFollowsTheTextAndKeepsTheAlignedEdge)
             }
             EXPECT_EQ(after.right - after.left, w) << c.What << " " << text;
             EXPECT_EQ(after.bottom - after.top, TextExtent(label->Font, "").cy) << c.What;
-            if (c.Align == taLeftJustify)
+            if (c.Align == taLeftJustify) {
                 EXPECT_EQ(after.left, before.left) << c.What;
-            if (c.Align == taRightJustify)
+            }
+            if (c.Align == taRightJustify) {
                 EXPECT_EQ(after.right, before.right) << c.What;
-            if (c.Align == taCenter)
+            }
+            if (c.Align == taCenter) {
                 EXPECT_NEAR((after.left + after.right) / 2.0, (before.left + before.right) / 2.0, 1.0) << c.What;
+            }
         }
         delete label;
     }

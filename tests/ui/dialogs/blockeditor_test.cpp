@@ -462,8 +462,9 @@ TEST_F(BlockEditor, AcceptCancelAndDeleteWorkOnTheList)
             EXPECT_EQ(f->ListRender->Count, c.Count);
             EXPECT_EQ(f->ListRender->Selected, c.Selected);
             EXPECT_EQ(f->sbDeleteBlock->Enabled(), c.Selected != 0);
-            if (c.Count == 3)
+            if (c.Count == 3) {
                 EXPECT_EQ(Blocks.Get(2), third);
+            }
         }
     }});
     EXPECT_EQ(Blocks.Count(), 0);

@@ -542,8 +542,9 @@ TEST_F(MainBrushes, DeletingACategoryBeforeTheShownOneKeepsTheComboOnIt)
         ASSERT_NE(after, nullptr);
         EXPECT_EQ(f->DrawState->Brush, f->Brushes->GlobalIndex(1));
         EXPECT_EQ(f->DrawState->Pattern, after->Tiles);
-        if (currentGoes)
+        if (currentGoes) {
             EXPECT_NE(after, current);
+        }
         FreeEditorForms();
     }
 }

@@ -49,8 +49,9 @@ TEST_F(TileGridPaint, ItemsFillLinesOverTheGrid)
         EXPECT_EQ(f.At(x + 5, y + 17), (RGB3{26, 26, 26}));
     }
     // The strip right of the last whole column has the grid and no item.
-    if (per * 18 + 2 < f.Width)
+    if (per * 18 + 2 < f.Width) {
         EXPECT_EQ(f.At(per * 18 + 1, 5), Background);
+    }
 }
 
 TEST_F(TileGridPaint, SelectionAndHoverLooks)
