@@ -109,9 +109,13 @@ void TWinControl::CreateHandle()
             return;
     }
     CreateWnd();
+    // A hidden child gets its window when it is first shown or its handle is first asked for:
+    // the main window hides a good part of its controls at start, and every window made costs
+    // the start under Wine.
     for (TControl* c : std::vector<TControl*>(FControls))
         if (auto* w = dynamic_cast<TWinControl*>(c))
-            w->CreateHandle();
+            if (w->FVisible)
+                w->CreateHandle();
     Realign();
 }
 
@@ -210,7 +214,8 @@ void TWinControl::InsertControl(TControl* control)
     control->UpdateAnchorRules();
     if (FHandle)
         if (auto* w = dynamic_cast<TWinControl*>(control))
-            w->CreateHandle();
+            if (w->FVisible)
+                w->CreateHandle();
     Realign();
 }
 
@@ -370,6 +375,8 @@ void TWinControl::SetVisible(bool visible)
     FVisible = visible;
     if (FHandle)
         ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
+    else if (visible && FParent && FParent->FHandle)
+        CreateHandle();   // made visible, with its visible children
     RequestAlign();
 }
 

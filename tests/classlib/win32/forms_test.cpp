@@ -233,6 +233,57 @@ TEST_F(Seams, CursorTableAndControlCursor)
     EXPECT_EQ(GetCursor(), cross);
 }
 
+// A hidden child gets its window only when it is shown or its handle is asked for; then it
+// stands where its bounds say, among its parent's children, with its own hidden ones left out.
+TEST_F(Forms, HiddenChildrenGetTheirWindowsWhenShownOrAsked)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* shown = new Counter(&form);
+    shown->SetParent(&form);
+    auto* hidden = new Counter(&form);
+    hidden->SetVisible(false);
+    hidden->SetBounds(10, 20, 50, 40);
+    hidden->SetParent(&form);
+    auto* inner = new Counter(&form);
+    inner->SetParent(hidden);
+    auto* innerHidden = new Counter(&form);
+    innerHidden->SetVisible(false);
+    innerHidden->SetParent(hidden);
+    auto* asked = new Counter(&form);
+    asked->SetVisible(false);
+    asked->SetParent(&form);
+
+    form.Show();
+    EXPECT_TRUE(shown->HandleAllocated());
+    EXPECT_FALSE(hidden->HandleAllocated());
+    EXPECT_FALSE(inner->HandleAllocated());
+
+    hidden->SetVisible(true);
+    ASSERT_TRUE(hidden->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(hidden->Handle()));
+    EXPECT_EQ(GetParent(hidden->Handle()), form.Handle());
+    RECT r;
+    GetWindowRect(hidden->Handle(), &r);
+    MapWindowPoints(nullptr, form.Handle(), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_EQ(r.bottom - r.top, 40);
+    EXPECT_TRUE(inner->HandleAllocated());
+    EXPECT_EQ(GetParent(inner->Handle()), hidden->Handle());
+    EXPECT_FALSE(innerHidden->HandleAllocated());
+
+    // Asked for while hidden: made hidden, and messages reach it.
+    const HWND wnd = asked->Handle();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_FALSE(IsWindowVisible(wnd));
+    SendMessageA(wnd, WM_APP, 0, 0);
+    EXPECT_EQ(asked->Count, 1);
+    asked->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(wnd));
+}
+
 TEST_F(Forms, ClosingTheMainFormEndsRun)
 {
     TForm* main = nullptr;
