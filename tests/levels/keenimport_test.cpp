@@ -45,8 +45,9 @@ void WriteLevelFiles(const std::map<int, Level>& levels)
     const LevelFilePair pair = LevelFileBytes(levels);
     WriteAll(MapHead, pair.Head);
     WriteAll(EditMaps, pair.Edit);
-    std::remove((Folder + "editmaps.~k4").c_str());
-    std::remove((Folder + "maphead.~k4").c_str());
+    // A case puts a folder where a backup goes: gone too (remove() leaves a folder under Windows).
+    std::filesystem::remove_all(Folder + "editmaps.~k4");
+    std::filesystem::remove_all(Folder + "maphead.~k4");
 }
 
 std::map<int, Level> ThreeLevels()
