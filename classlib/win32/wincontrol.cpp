@@ -315,6 +315,10 @@ void TWinControl::AlignControls(RECT& rect)
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
 {
+    // The bounds asked for already: nothing moves, so nothing is laid out again (a realign of
+    // a whole form costs about 10 ms under Wine).
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
+        return;
     if (FHandle) {
         // The fields follow from WM_WINDOWPOSCHANGED.
         SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -229,9 +229,7 @@ void TfrmMain::FormCreate(TObject*)
     SpriteRender->SetBitmapList(nullptr, TileWidth, TileHeight);
     SpriteRender->SetEnabled(false);
     BindPaletteDrawing();
-    // Setting a window's width, even its own, realigns the whole form (about 10 ms under Wine).
-    if (pBrushes->Width() != xbBrushes->Width())
-        pBrushes->SetWidth(xbBrushes->Width());
+    pBrushes->SetWidth(xbBrushes->Width());
     ApplySettings();
     FCreated = true;
 }
@@ -249,8 +247,7 @@ void TfrmMain::ApplySettings()
     int width = ini.ReadInteger("Window", "Tilelist size", DefaultTilePanelWidth);
     if (width < 1 || width > Screen->Width())
         width = DefaultTilePanelWidth;
-    if (pTiles->Width() != width)
-        pTiles->SetWidth(width);
+    pTiles->SetWidth(width);
 }
 
 void TfrmMain::FormClose(TObject*, TCloseAction&)

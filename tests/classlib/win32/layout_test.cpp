@@ -19,6 +19,18 @@ std::vector<int> Bounds(TControl* c)
     return {c->Left(), c->Top(), c->Width(), c->Height()};
 }
 
+// Counts the layouts of its children.
+class CountingPanel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int Layouts = 0;
+    void AlignControls(RECT& rect) override
+    {
+        ++Layouts;
+        TCustomControl::AlignControls(rect);
+    }
+};
+
 } // namespace
 
 using Layout = GuiTest;
@@ -50,6 +62,30 @@ TEST_F(Layout, AlignedControlsShareTheClientAndFollowShowAndHide)
     GetWindowRect(client->Handle(), &r);
     MapWindowPoints(nullptr, Form->Handle(), reinterpret_cast<POINT*>(&r), 2);
     EXPECT_EQ((std::vector<int>{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}), Bounds(client));
+}
+
+// Bounds set to what they are move nothing and lay nothing out again, with or without a window;
+// a changed size lays the children out.
+TEST_F(Layout, TheSameBoundsLayNothingOutAgain)
+{
+    for (bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "with a window" : "without one");
+        auto* panel = new CountingPanel(Form);
+        panel->SetParent(Form);
+        panel->SetBounds(0, 0, 120, 80);
+        TCustomControl* child = Panel(Form, alClient, 10, 10);
+        child->SetParent(panel);
+        if (withWindow)
+            panel->Handle();
+        const int before = panel->Layouts;
+        panel->SetBounds(0, 0, 120, 80);
+        panel->SetWidth(120);
+        EXPECT_EQ(panel->Layouts, before);
+        panel->SetWidth(140);
+        EXPECT_GT(panel->Layouts, before);
+        EXPECT_EQ(Bounds(child), (std::vector<int>{0, 0, 140, 80}));
+        delete panel;
+    }
 }
 
 TEST_F(Layout, AnchorsKeepTheDistancesToTheirEdges)
