@@ -32,17 +32,9 @@ void TGroupBox::AlignControls(RECT& rect)
 
 void TGroupBox::Dispatch(TMessage& msg)
 {
-    if (AnswerHint(this, msg))
+    if (DispatchHint(this, msg))
         return;
     switch (msg.Msg) {
-    case WM_CREATE:
-        DefaultHandler(msg);
-        RegisterHint(this);
-        return;
-    case WM_DESTROY:
-        UnregisterHint(this);
-        DefaultHandler(msg);
-        return;
     case WM_ERASEBKGND:
         msg.Result = 1;
         return;

@@ -71,3 +71,21 @@ bool AnswerHint(TWinControl* control, TMessage& msg)
     msg.Result = 0;
     return true;
 }
+
+bool DispatchHint(TWinControl* control, TMessage& msg)
+{
+    if (AnswerHint(control, msg))
+        return true;
+    switch (msg.Msg) {
+    case WM_CREATE:
+        control->DefaultHandler(msg);
+        RegisterHint(control);
+        return true;
+    case WM_DESTROY:
+        UnregisterHint(control);
+        control->DefaultHandler(msg);
+        return true;
+    default:
+        return false;
+    }
+}

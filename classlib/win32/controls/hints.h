@@ -14,5 +14,9 @@ void RegisterHint(TWinControl* control);
 void UnregisterHint(TWinControl* control);
 // True when msg is the tooltip's request for the control's text; then it is answered.
 bool AnswerHint(TWinControl* control, TMessage& msg);
+// The hints' share of a control's messages, for the top of its Dispatch: answers the tooltip's
+// request (AnswerHint), puts the window in the tooltip once it is made and takes it out before
+// it goes (each around the default handling). True when the message was handled here.
+bool DispatchHint(TWinControl* control, TMessage& msg);
 // The text the control's tooltip shows now (empty: none).
 std::string ShownHint(const TControl* control);

@@ -57,17 +57,9 @@ void TLabel::AdjustBounds()
 
 void TLabel::Dispatch(TMessage& msg)
 {
-    if (AnswerHint(this, msg))
+    if (DispatchHint(this, msg))
         return;
     switch (msg.Msg) {
-    case WM_CREATE:
-        DefaultHandler(msg);
-        RegisterHint(this);
-        return;
-    case WM_DESTROY:
-        UnregisterHint(this);
-        DefaultHandler(msg);
-        return;
     case WM_ERASEBKGND:
         msg.Result = 1;   // Paint fills the whole label
         return;

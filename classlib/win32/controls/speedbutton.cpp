@@ -91,17 +91,9 @@ void TSpeedButton::SetEnabled(bool enabled)
 
 void TSpeedButton::Dispatch(TMessage& msg)
 {
-    if (AnswerHint(this, msg))
+    if (DispatchHint(this, msg))
         return;
     switch (msg.Msg) {
-    case WM_CREATE:
-        DefaultHandler(msg);
-        RegisterHint(this);
-        return;
-    case WM_DESTROY:
-        UnregisterHint(this);
-        DefaultHandler(msg);
-        return;
     case WM_MOUSEACTIVATE:
         // Clicking it activates nothing and focuses nothing.
         msg.Result = MA_NOACTIVATE;
