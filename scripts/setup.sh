@@ -22,6 +22,8 @@ packages=(
   g++ clang libclang-rt-14-dev libbenchmark-dev
   # the win32 tests on a virtual X server
   xvfb xauth xdotool imagemagick
+  # the save tests that fail system calls from outside the program
+  strace
   # dos build of the patch loader and its DOSBox tests
   nasm binutils dosbox
 )
