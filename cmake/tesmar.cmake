@@ -21,6 +21,11 @@ endif()
 function(tesmar_test name)
   cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;SUITES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # The win32 test programs run on the checking heap (tests/support/checkedheap.h); the native
+  # build has AddressSanitizer's.
+  if(TESMAR_WIN32)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/checkedheap.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
   # The shared test helpers (test files, error texts) for every test program.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
