@@ -65,8 +65,9 @@ TKeyCommand ToolKey(const TKeyState& s, uint16_t ch, uint16_t)
 
 bool AtEditableCursor(const TKeyState& s)
 {
-    // Column 0 and row 0 are never edited (the game reserves them).
-    return s.MapCursorMode && !s.ButtonHeld && s.MapCursor.X >= 1 && s.MapCursor.X <= s.MapWidth - 1 &&
+    // Column 0 and row 0 are never edited (the game reserves them). No sub-edit's preview
+    // holds the item plane: there the item keys do nothing.
+    return s.SubEditMode == 0 && s.MapCursorMode && !s.ButtonHeld && s.MapCursor.X >= 1 && s.MapCursor.X <= s.MapWidth - 1 &&
            s.MapCursor.Y >= 1 && s.MapCursor.Y <= s.MapHeight - 1;
 }
 

@@ -6,7 +6,7 @@
 // Nothing acts while an edit box, a combo box or a list box has the focus. In a sub-edit the
 // tool keys act only where their tool button is enabled, so nothing writes past the sub-edit's
 // preview (the mode keys always test their button). The item keys "a" and "A" do nothing while
-// a map button is held.
+// a map button is held, nor in a sub-edit.
 #pragma once
 
 #include <cstdint>

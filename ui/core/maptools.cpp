@@ -504,7 +504,11 @@ void TMapTools::Action(uint8_t event, bool left, bool right, bool middle)
     // The dialogs take the focus and the pointer leaves the view, which forgets its cell: the
     // edit is written at the cell anchored here.
     const uint16_t x = uint16_t(AnchorX), y = uint16_t(AnchorY);
-    if (Doc.KeenProject) {
+    // An action's place list is edited by placing actions, in an episode project too; no other
+    // sub-edit's preview holds the item plane, so there the tool writes nothing.
+    if (Doc.KeenProject && Doc.SubEditMode != seActionPlaces) {
+        if (Doc.SubEditMode != seNone)
+            return;
         OpenStep(ukTileChange);
         const uint16_t v = Doc.Map->GetItem(x, y);
         // A cell holding a sprite is left alone; 0 and values above the sprites are info values.

@@ -48,7 +48,9 @@ TModeButtons ModeButtons(const TProjectCounts& n, bool keenProject, uint8_t s, b
     r.BrushMode = n.Brushes > 0 && (s == seNone || s == seBrush || s == seActionTiles);
     r.BrushCategory = n.Brushes > 0;
     r.TileBlockMode = n.Tiles > 0 && n.Blocks > 0 && mainOrTiles;
-    r.Action = (n.ActionGroups > 0 && (s == seNone || s == seActionPlaces)) || keenProject;
+    // In an episode project the tool edits info values, which no sub-edit's preview holds:
+    // there it serves only outside sub-edits and, placing actions, in a place list.
+    r.Action = (n.ActionGroups > 0 || keenProject) && (s == seNone || s == seActionPlaces);
     r.TilePalette = n.Tiles > 0;
     r.BrushPalette = n.Brushes > 0;
     r.BlockPalette = n.Blocks > 0 && mainOrTiles;

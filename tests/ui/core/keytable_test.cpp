@@ -121,6 +121,8 @@ TEST(KeyTable, TypedCharacters)
         {"A clears the item", Press, 'A', 0, Cursor(1, 1), C(TKeyAction::ClearItemAtCursor)},
         {"a while a button is held", Press, 'a', 0, [](TKeyState& k) { Cursor(3, 3)(k); k.ButtonHeld = true; }, None},
         {"a without the map cursor", Press, 'a', 0, nullptr, None},
+        {"a in an action tile-list edit", Press, 'a', 0, [](TKeyState& k) { Cursor(3, 3)(k); k.SubEditMode = 2; }, None},
+        {"A in a brush edit", Press, 'A', 0, [](TKeyState& k) { Cursor(3, 3)(k); k.SubEditMode = 1; }, None},
     };
     for (const KeyCase& c : cases)
         Check(c);

@@ -213,6 +213,17 @@ TEST(MapTools, SelectActionAndDoorwayTools)
         {"episode project: right clears an info value",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; Put(h, 4, 4, 4, 40); }),
          [](TToolHost& h) { h.Click(mbRight, 4, 4); }, {{4, 4, 4, 0}}, 1, tsAction, 1},
+        {"episode project, place-list edit: the tool places actions, the item stays",
+         Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; h.Tools.Doc.SubEditMode = seActionPlaces; Put(h, 4, 3, 2, 40); }),
+         [](TToolHost& h) { h.Click(mbLeft, 3, 2); }, {}, 1, tsAction, 1,
+         [](TToolHost& h) {
+             EXPECT_EQ(h.Shot().Places, (std::vector<std::tuple<int, int, int, int>>{{3, 2, 2, 1}}));
+             EXPECT_EQ(h.Log.back(), "action 0 0");
+         }},
+        {"episode project, tile-list edit: no info value is edited or cleared",
+         Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; h.Tools.Doc.SubEditMode = seActionTiles; Put(h, 4, 4, 4, 40); h.InfoAnswer = 77; }),
+         [](TToolHost& h) { h.Click(mbLeft, 4, 4); h.Click(mbRight, 4, 4); }, {}, 0, tsAction, 0,
+         [](TToolHost& h) { EXPECT_TRUE(h.Log.empty()) << "no dialog"; }},
         {"column 0 and row 0 are never edited", Tool(tsAction),
          [](TToolHost& h) { h.Click(mbLeft, 0, 3); h.Click(mbLeft, 3, 0); h.Click(mbLeft, 16, 3); }, {}, 0, tsAction, 0,
          [](TToolHost& h) { EXPECT_TRUE(h.Log.empty()); }},

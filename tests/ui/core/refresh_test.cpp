@@ -75,6 +75,9 @@ TEST(Refresh, ModeButtonsAndPalettesFollowTheListsAndTheSubEdit)
         {"action tile list", all, false, seActionTiles, true, "11101110" "11111" "0"},
         {"action place list", all, false, seActionPlaces, false, "10000101" "11011" "0"},
         {"doorway", all, false, seDoorway, true, "10000100" "11011" "1"},
+        {"episode, action tile list: no info values past the preview", all, true, seActionTiles, true, "11101110" "11111" "0"},
+        {"episode, brush editing", all, true, seBrush, true, "10001100" "11011" "1"},
+        {"episode, action place list", all, true, seActionPlaces, false, "10000101" "11011" "0"},
         {"tiles but no blocks", {4, 0, 0, 0, 0, 0}, false, seNone, true, "10000000" "10000" "1"},
         {"blocks but no tiles", {0, 3, 0, 0, 0, 0}, false, seNone, false, "01000000" "00100" "0"},
     };

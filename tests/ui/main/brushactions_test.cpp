@@ -5,11 +5,15 @@
 #include "mainfixture.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
 
 #include "actiongroups.h"
 #include "actions.h"
+#include "actionselect.h"
 #include "blocks.h"
 #include "drawmodes.h"
+#include "keentileinfo.h"
 #include "refresh.h"
 #include "tilechangelist.h"
 #include "undolist.h"
@@ -582,5 +586,101 @@ TEST_F(MainSubEditRoutes, DeleteDuringAHeldDragEndsTheDragFirst)
         c.Check(f);
         SetPointerProvider(nullptr);
         FreeEditorForms();
+    }
+}
+
+TEST_F(MainSubEditRoutes, ItemPlaneRoutesSaveTheSameBytesAfterCancel)
+{
+    // No sub-edit's preview holds the item plane: "A" and "a" at the map cursor during a tile
+    // list, and the action tool of an episode project's place list (which places actions
+    // there), must leave nothing that Cancel keeps.
+    struct Case {
+        const char* Name;
+        bool Keen;
+        int Line;   // the action: 0 tiles, 1 places
+        std::function<void(MainSubEditRoutes&, TfrmMain*)> Route;
+    };
+    const auto rightClick = [](MainSubEditRoutes& t, int x, int y) {
+        const POINT p = t.CellPixel(x, y);
+        t.PointerTo(p.x, p.y);
+        Send(frmMain->xbMap, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+        Send(frmMain->xbMap, WM_RBUTTONDOWN, MK_RBUTTON, Point(p.x, p.y));
+        Send(frmMain->xbMap, WM_RBUTTONUP, 0, Point(p.x, p.y));
+        Application->ProcessMessages();
+    };
+    const Case cases[] = {
+        {"A and a at the map cursor, tile list", false, 0,
+         [](MainSubEditRoutes& t, TfrmMain* f) {
+             f->miShowMapcursor->Click();
+             f->MoveMapCursor(TPoint{8, 6});
+             t.Key(VK_RIGHT, true);
+             t.Key(VK_RIGHT, false);
+             t.Char('A');
+             t.Key(VK_DOWN, true);
+             t.Key(VK_DOWN, false);
+             t.Char('a');
+         }},
+        {"the action tool, episode place list", true, 1,
+         [rightClick](MainSubEditRoutes& t, TfrmMain*) {
+             t.Char('i');
+             rightClick(t, 9, 7);
+             t.Stroke({{10, 8}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = StartProject();
+        ASSERT_NE(f, nullptr);
+        std::vector<uint8_t> px(32 * 32 * 4, 99);
+        f->Sprites->AddNamed(new TGLBitmap(32, 32, px.data(), true, true), "s");
+        f->KeenProject = c.Keen;
+        f->LevelData.Episode = 4;
+        // Info values (above the one sprite) on every cell.
+        for (uint16_t y = 0; y < f->Map->Height; ++y)
+            for (uint16_t x = 0; x < f->Map->Width; ++x)
+                f->Map->SetItem(x, y, 0x0305);
+        f->Tiles->TileWidth = f->Tiles->TileHeight = 32;
+        f->Blocks->TileWidth = f->Blocks->TileHeight = 32;
+        f->ProjectInfo.Folder = Folder;
+        f->ProjectInfo.FileName = "items.kdp";
+        f->RefreshAll();
+        const std::string path = Folder + "items.kdp";
+        const auto bytes = [&path] {
+            std::ifstream in(path, std::ios::binary);
+            return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        ASSERT_TRUE(f->SaveProject());
+        const std::vector<char> before = bytes();
+        ASSERT_FALSE(before.empty());
+
+        f->StartActionEdit(1, c.Line, c.Line == 0 ? Tiles->Changes : Places->Changes);
+        ASSERT_NE(f->SubEditMode, 0);
+        // Every dialog on the way says OK with a choice of its own.
+        SetModalHook([](TForm* form) {
+            if (auto* info = dynamic_cast<TfrmInfo*>(form)) {
+                info->edX->SetText("7");
+                info->edY->SetText("9");
+                info->SetModalResult(mrOk);
+            } else if (auto* select = dynamic_cast<TfrmActionSelect*>(form)) {
+                select->cbActivate->SetItemIndex(2);
+                select->cbAction->SetItemIndex(0);
+                select->SetModalResult(mrOk);
+            } else if (!dynamic_cast<TfrmEditActions*>(form)) {
+                form->SetModalResult(mrCancel);
+            }
+        });
+        c.Route(*this, f);
+        SetModalHook(nullptr);
+        ExpectReopenedOn(c.Line);
+        Key(VK_ESCAPE, true);
+        Key(VK_ESCAPE, false);
+        EXPECT_EQ(f->SubEditMode, 0);
+        EXPECT_EQ(ModalStepsLeft(), 0u);
+        ASSERT_TRUE(f->SaveProject());
+        EXPECT_TRUE(bytes() == before) << "the saved project changed";
+        SetPointerProvider(nullptr);
+        FreeEditorForms();
+        DeleteFileA(path.c_str());
+        DeleteFileA((Folder + "items.~kd").c_str());
     }
 }
