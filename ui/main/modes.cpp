@@ -164,11 +164,13 @@ void TfrmMain::SetDrawMode(uint8_t m)
         s.Width = s.Height = 1;
         s.HotspotX = s.HotspotY = 0;
     } else if (IsBrushMode(m) && !IsBrushMode(old) && s.Brush != 0 && Brushes) {
+        // The animation and sprite selections drop the pattern: the brush brings it back.
         if (const TBrushItem* brush = Brushes->GetBrush(s.Brush)) {
             s.Width = brush->Width;
             s.Height = brush->Height;
             s.HotspotX = int8_t(s.Width / 2);
             s.HotspotY = int8_t(s.Height / 2);
+            s.Pattern = brush->Tiles;
         }
     }
     s.Mode = m;

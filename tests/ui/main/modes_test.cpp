@@ -3,6 +3,8 @@
 // palette pane that follows the mode.
 #include "mainfixture.h"
 
+#include <functional>
+
 #include "brushlist.h"
 #include "drawmodes.h"
 
@@ -153,4 +155,61 @@ TEST_F(MainModes, BrushModeWithoutBrushesAndThePalettePane)
     EXPECT_TRUE(f->xbSprite->Visible());
     EXPECT_FALSE(f->xbAnim->Visible());
     EXPECT_EQ(f->AnimRender->Selected, 0);
+}
+
+TEST_F(MainModes, BackToBrushModeStampsTheBrushAgain)
+{
+    // Picking an animation from the map drops the stamp's pattern; every way back to the
+    // brush takes the current brush's tiles again, or stamping does nothing.
+    struct Case {
+        const char* Name;
+        std::function<void(TfrmMain*)> Back;
+        bool BrushEdit;   // the stamp lands on a brush edit's own map
+    };
+    const auto key = [](char c) {
+        PostMessageA(frmMain->Handle(), WM_CHAR, WPARAM(uint8_t(c)), 1);
+        Application->ProcessMessages();
+    };
+    const auto clickCell = [](TfrmMain* f, uint16_t x, uint16_t y) {
+        const TRect r = f->MapRender->TileRect(x, y);
+        const int px = (r.Left + r.Right) / 2, py = (r.Top + r.Bottom) / 2;
+        PointerAt(f->xbMap, px, py);
+        Send(f->xbMap, WM_MOUSEMOVE, 0, Point(px, py));
+        Send(f->xbMap, WM_LBUTTONDOWN, MK_LBUTTON, Point(px, py));
+        Send(f->xbMap, WM_LBUTTONUP, 0, Point(px, py));
+        Application->ProcessMessages();
+    };
+    const Case cases[] = {
+        {"the brush mode button", [this](TfrmMain* f) { Click(f->sbBrushMode); }, false},
+        {"the key r", [key](TfrmMain*) { key('r'); }, false},
+        {"a new brush edited", [](TfrmMain* f) { f->miNewBrush->Click(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        GiveProject(false, 32);
+        auto* tiles = new uint16_t[2]{3, 4};
+        f->Brushes->AddBrush(AllBrushesName, 2, 1, tiles, nullptr);
+        f->Anims->NewAnimation();
+        f->Anims->AddFrame(1, 1, 0, 4);
+        f->Map->SetTile(0, 3, 3, uint16_t(f->TileCount() + 1));   // animation 1
+        f->RefreshAll();
+        f->SelectBrush(1);
+        key('p');
+        clickCell(f, 3, 3);
+        ASSERT_EQ(f->DrawState->Mode, dmAnim);
+        key('d');
+        c.Back(f);
+        ASSERT_EQ(f->DrawState->Mode, dmBrush);
+        EXPECT_EQ(f->DrawState->Pattern, tiles);
+        // A click on the map view stamps the brush round its hotspot (1, 0).
+        const uint16_t x = c.BrushEdit ? 2 : 10, y = c.BrushEdit ? 1 : 7;
+        clickCell(f, x, y);
+        EXPECT_EQ(f->Map->GetTile(0, x - 1, y), 3);
+        EXPECT_EQ(f->Map->GetTile(0, x, y), 4);
+        if (c.BrushEdit)
+            f->sbCancelBrush->Click();
+        FreeEditorForms();
+    }
 }
