@@ -54,10 +54,10 @@ void TfrmMain::BindPaletteCommands()
             } else if (box == xbBlocks) {
                 SelectBlock(uint8_t(item));
             } else if (box == xbBrushes) {
+                // The popup's commands act on the brush the press selected.
+                SelectBrush(item);
                 if (button == mbRight)
                     ShowBrushPopup(x, y);
-                else
-                    SelectBrush(item);
             } else if (box == xbAnim) {
                 SelectAnim(item);
             } else {

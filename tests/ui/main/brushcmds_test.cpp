@@ -369,6 +369,47 @@ TEST_F(MainBrushes, DeletingLeavesTheDrawingStateOnALiveBrush)
     }
 }
 
+TEST_F(MainBrushes, RightPressSelectsTheBrushItsPopupActsOn)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_NE(f, nullptr);
+    GiveBrushes(f);
+    const auto pointOf = [f](int item) {
+        for (int y = 1; y < f->xbBrushes->ClientHeight(); y += 3)
+            for (int x = 1; x < f->xbBrushes->ClientWidth(); x += 3)
+                if (f->BrushRender->ItemAt(x, y) == item)
+                    return POINT{x, y};
+        return POINT{-1, -1};
+    };
+    const auto press = [this, f](UINT down, UINT up, WPARAM held, POINT p) {
+        Send(f->xbBrushes, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+        Send(f->xbBrushes, down, held, Point(p.x, p.y));
+        Send(f->xbBrushes, up, 0, Point(p.x, p.y));
+        Application->ProcessMessages();
+    };
+    const POINT first = pointOf(1), third = pointOf(3);
+    ASSERT_GE(third.x, 0);
+    press(WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, first);
+    ASSERT_EQ(f->CurrentBrush(), 1);
+    // A right press on the third brush: it is the current one, stamped by the map, and the
+    // popup's Edit opens it (the 1 x 2 brush).
+    TPopupMenu* shown = nullptr;
+    SetPopupHook([&shown, f](TPopupMenu* menu, int, int) {
+        shown = menu;
+        return f->pmiEditBrush;
+    });
+    press(WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, third);
+    SetPopupHook(nullptr);
+    EXPECT_EQ(shown, f->pmBrushes);
+    EXPECT_EQ(f->CurrentBrush(), 3);
+    EXPECT_EQ(f->DrawState->Pattern, f->Brushes->GetBrush(3)->Tiles);
+    ASSERT_EQ(f->SubEditMode, 1);
+    EXPECT_EQ(f->xbBrushes->Tag, 3);
+    EXPECT_EQ(f->Map->Width, 1);
+    EXPECT_EQ(f->Map->Height, 2);
+    f->sbCancelBrush->Click();
+}
+
 TEST_F(MainBrushes, CategoryCommands)
 {
     TfrmMain* f = StartWithProject();
