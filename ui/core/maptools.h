@@ -139,7 +139,7 @@ public:
     // dialog): the step it was opened in is closed and the error passed on.
     virtual uint16_t EditInfoValue(uint16_t value) = 0;
     // The activation select dialog, opened on an activation and a group: true on OK, with the
-    // chosen activation and group (combo box indexes, never negative).
+    // chosen activation and group (combo box indexes; a group of 65535 when none is selected).
     virtual bool SelectAction(uint16_t& activation, uint16_t& group) = 0;
 };
 

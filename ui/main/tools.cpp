@@ -185,11 +185,13 @@ public:
         dialog.Setup(F.ActionGroups, activation, group);
         if (dialog.ShowModal() != mrOk)
             return false;
-        // The tools take combo box indexes; none selected counts as the first.
+        // The tools take combo box indexes. No group selected (a place whose group is gone,
+        // or no groups at all) is passed on as group 65535, which names none: taken as group
+        // 0 it would silently run the first group.
         const int a = dialog.cbActivate->ItemIndex();
         const int g = dialog.cbAction->ItemIndex();
         activation = uint16_t(a < 0 ? 0 : a);
-        group = uint16_t(g < 0 ? 0 : g);
+        group = uint16_t(g);
         return true;
     }
     void FillDoc(TToolDocFields& d) override

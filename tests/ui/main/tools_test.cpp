@@ -7,7 +7,10 @@
 
 #include <random>
 
+#include "actiongroups.h"
+#include "actionselect.h"
 #include "drawmodes.h"
+#include "tilechangelist.h"
 #include "timer.h"
 #include "undolist.h"
 
@@ -474,5 +477,37 @@ TEST_F(MainTools, DoorwayToolWorksOnTheWindowsCopy)
     const uint16_t want[6] = {3, 4, 5, 6, 10, 7};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(f->DoorwayCopy[i], want[i]) << i;
+    EXPECT_FALSE(StepOpen());
+}
+
+TEST_F(MainTools, ActionToolKeepsAPlaceWithoutGroupWithoutGroup)
+{
+    // A place whose group was deleted opens with no group selected; changing only its
+    // activation must not make it run group 0.
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    delete f->ActionGroups;
+    f->ActionGroups = new TActionGroupList;
+    f->ActionGroups->AddGroup("door");
+    f->ActionGroups->AddGroup("switch");
+    f->Map->SetActionPlace(5, 5, actPogo, 7);
+    f->RefreshAll();
+    Char('i');
+    ASSERT_EQ(f->ToolState, 12);
+    int shownGroup = 0;
+    SetModalHook([&shownGroup](TForm* form) {
+        auto* d = dynamic_cast<TfrmActionSelect*>(form);
+        ASSERT_NE(d, nullptr);
+        shownGroup = d->cbAction->ItemIndex();
+        d->cbActivate->SetItemIndex(actJump);
+        d->SetModalResult(mrOk);
+    });
+    Stroke(0, {{5, 5}});
+    SetModalHook(nullptr);
+    EXPECT_EQ(shownGroup, -1);
+    const TActionPlace* p = f->Map->FindActionPlace(5, 5);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Activation, actJump);
+    EXPECT_EQ(p->Group, 65535);
     EXPECT_FALSE(StepOpen());
 }
