@@ -4,9 +4,61 @@
 
 #include <windows.h>
 
+#include <vector>
+
+// Not CopyFileA: Wine's ends its copy at a read error as at the end of the file and reports
+// success. Every read and write is counted here, the copy must hold the source's size, and
+// the data is on the disk before the copy counts as done. The copy keeps the source's time of
+// last change, as CopyFileA does.
 bool CopyFileReplacing(const std::string& from, const std::string& to)
 {
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+    HANDLE in = CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER size;
+    FILETIME written;
+    if (!GetFileSizeEx(in, &size) || !GetFileTime(in, nullptr, nullptr, &written)) {
+        CloseHandle(in);
+        return false;
+    }
+    // No sharing with the source: a copy onto the source itself fails here, as CopyFileA's does.
+    HANDLE out = CreateFileA(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) {
+        CloseHandle(in);
+        return false;
+    }
+    bool ok = true;
+    long long total = 0;
+    std::vector<char> buffer(65536);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(in, buffer.data(), DWORD(buffer.size()), &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        DWORD put = 0;
+        if (!WriteFile(out, buffer.data(), got, &put, nullptr) || put != got) {
+            ok = false;
+            break;
+        }
+        total += got;
+    }
+    ok = ok && total == size.QuadPart;
+    ok = ok && SetFileTime(out, nullptr, nullptr, &written);
+    ok = ok && FlushFileBuffers(out);
+    ok = CloseHandle(out) && ok;
+    CloseHandle(in);
+    return ok;
+}
+
+bool IsReadOnlyFile(const std::string& name)
+{
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 bool MoveFileReplacing(const std::string& from, const std::string& to)
@@ -83,7 +135,13 @@ bool CopyContents(const std::string& from, const std::string& to, bool sync)
 
 bool CopyFileReplacing(const std::string& from, const std::string& to)
 {
-    return CopyContents(from, to, false);
+    return CopyContents(from, to, true);
+}
+
+bool IsReadOnlyFile(const std::string& name)
+{
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
 bool MoveFileReplacing(const std::string& from, const std::string& to)

@@ -7,9 +7,15 @@
 
 #include <string>
 
-// Copies the file from to the file to, replacing an existing one (CopyFileA with
-// bFailIfExists false). False when from cannot be read or to cannot be written in full.
+// Copies the file from to the file to, replacing an existing one, as CopyFileA with
+// bFailIfExists false does, and returns only once the copy is on the disk. Every read and
+// write is checked, and the copy must hold as many bytes as from did when it was opened.
+// False when from cannot be read or to cannot be written in full; to may then be incomplete.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
+
+// True when name is a file (not a folder) marked read-only: Windows refuses to replace such a
+// file, and so do the savers, with a message, rather than overwrite it.
+bool IsReadOnlyFile(const std::string& name);
 
 // Renames from to to, replacing an existing one, copying and deleting when the two lie on
 // different volumes, and returning only once the data is on disk (MoveFileExA with
