@@ -68,12 +68,16 @@ public:
     bool Seek(uint32_t position) override { return SeekTo(F, position); }
     bool Tell(uint32_t& position) override { return TellOf(F, position); }
     bool Size(uint32_t& size) override { return SizeOf(F, size); }
-    bool Flush() override { return Commit(F); }
+    bool Flush() override { return Commit(F) && !std::ferror(F); }
     bool Close() override
     {
         bool ok = true;
-        if (F)
-            ok = std::fclose(F) == 0;
+        if (F) {
+            // The last write is fclose's flush, whose failure not every C library reports
+            // (Wine's returns 0): it is made and checked first, with the stream's error state.
+            ok = std::fflush(F) == 0 && !std::ferror(F);
+            ok = std::fclose(F) == 0 && ok;
+        }
         F = nullptr;
         return ok;
     }
@@ -218,17 +222,71 @@ std::unique_ptr<TFile> TFailingFiles::Open(const std::string& name, const char* 
 
 bool TFailingFiles::Replace(const std::string& from, const std::string& to)
 {
-    return Change(fcReplace, to) && MoveFileReplacing(from, to);
+    const size_t logged = Log.size();
+    const bool allowed = Change(fcReplace, to);
+    if (Log.size() > logged)
+        Log.back().From = from;
+    return allowed && MoveFileReplacing(from, to);
 }
 
 bool TFailingFiles::Copy(const std::string& from, const std::string& to)
 {
+    const size_t logged = Log.size();
     // Half of a copy: the destination emptied, as a copy cut off at its start leaves it.
-    return Change(fcCopy, to, [&] {
-               if (FILE* f = std::fopen(to.c_str(), "wb"))
-                   std::fclose(f);
-           }) &&
-           CopyFileReplacing(from, to);
+    const bool allowed = Change(fcCopy, to, [&] {
+        if (FILE* f = std::fopen(to.c_str(), "wb"))
+            std::fclose(f);
+    });
+    if (Log.size() > logged)
+        Log.back().From = from;
+    return allowed && CopyFileReplacing(from, to);
+}
+
+std::string TFailingFiles::UnfinishedReplaces() const
+{
+    // The steps of one file since it was last made, as they reach its finish.
+    struct TState {
+        bool Opened = false, Written = false, Flushed = false, Closed = false, Failed = false;
+        bool Finished() const { return Opened && Written && Flushed && Closed && !Failed; }
+        std::string Missing() const
+        {
+            if (!Opened)
+                return "never opened for writing";
+            if (Failed)
+                return "a step failed";
+            if (!Written)
+                return "not written";
+            if (!Flushed)
+                return "not flushed after its last write";
+            return "not closed after its flush";
+        }
+    };
+    std::string problems;
+    for (size_t i = 0; i < Log.size(); ++i) {
+        const TRecord& replace = Log[i];
+        if (replace.Kind != fcReplace || replace.Failed)   // a failed one put nothing in place
+            continue;
+        TState state;
+        for (size_t j = 0; j < i; ++j) {
+            const TRecord& r = Log[j];
+            if (r.Name != replace.From)
+                continue;
+            switch (r.Kind) {
+            case fcOpenWrite: state = TState{}; state.Opened = true; break;
+            case fcWrite: state.Written = true; state.Flushed = state.Closed = false; break;
+            case fcFlush: state.Flushed = !state.Closed; break;
+            case fcClose: state.Closed = state.Flushed; break;
+            case fcCopy:
+            case fcReplace: state = TState{true, true, true, true, false}; break;
+            case fcRemove: state = TState{}; break;
+            default: break;
+            }
+            state.Failed = state.Failed || r.Failed;
+        }
+        if (!state.Finished())
+            problems += replace.From + " put in place of " + replace.Name + ": " + state.Missing() + "\n";
+    }
+    return problems;
 }
 
 bool TFailingFiles::Remove(const std::string& name)

@@ -117,6 +117,7 @@ public:
         TFileChange Kind;
         std::string Name;   // the file written, or the destination of a replace or copy
         bool Failed;
+        std::string From = {};   // the source of a replace or copy
     };
 
     explicit TFailingFiles(TMode mode = TMode::None, int k = 0, unsigned counted = fcAll)
@@ -141,6 +142,15 @@ public:
     bool Change(TFileChange kind, const std::string& name);
     bool ReadAllowed();
 
+    // Reads the log file by file: for every replace, whether the file put in place was
+    // finished before it, that is opened for writing, written, flushed and closed in that
+    // order with none of these failing (or made whole by a copy, or itself put in place by a
+    // replace). A save that skips a step is invisible to a count of its changes on these
+    // unbuffered files, yet on a full disk would put an empty file in place. Returns one line
+    // per replace that breaks the rule, naming the file and what was missing; "" when none
+    // does. Meant for a run with every kind counted.
+    std::string UnfinishedReplaces() const;
+
 private:
     TMode Mode;
     int K;
@@ -157,7 +167,7 @@ bool TFailingFiles::Change(TFileChange kind, const std::string& name, F halfDone
     ++Changes;
     const bool hit = Mode == TMode::FailFrom ? Changes >= K : Changes == K;
     const bool fails = hit && (Mode == TMode::FailOnly || Mode == TMode::FailFrom || Mode == TMode::StopAt);
-    Log.push_back(TRecord{kind, name, fails});
+    Log.push_back(TRecord{kind, name, fails, {}});
     if (!fails)
         return true;
     halfDone();
