@@ -1,17 +1,12 @@
 #include "bitmaplist.h"
 #include "fileio.h"
 
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "bmglib.h"
-#include "folders.h"
 #include "streams.h"
 
 namespace {
@@ -39,31 +34,7 @@ bool ReadInt32(FILE* f, int32_t& v)
     return true;
 }
 
-bool TryCreate(const std::string& name)
-{
-    const int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return false;
-    _close(fd);
-    return true;
-}
-
 } // namespace
-
-std::string CreateImageListTempFile(const std::string& folder)
-{
-    const std::string plain = folder + ImageListTempName;
-    if (TryCreate(plain))
-        return plain;
-    // Taken: a file of the user's, or another editor's chunk in flight.
-    const unsigned long pid = GetCurrentProcessId();
-    for (int i = 0; i < 1000; ++i) {
-        const std::string name = folder + "t009015mp-" + std::to_string(pid) + "-" + std::to_string(i) + ".png";
-        if (TryCreate(name))
-            return name;
-    }
-    return "";
-}
 
 // --- TGLBitmapList -----------------------------------------------------------------------
 
@@ -136,38 +107,15 @@ void TGLBitmapList::Save(FILE* f, uint8_t tileW, uint8_t tileH)
             memcpy(picture + size_t(i) * tileBytes, work.data(), tileBytes);
         }
     }
-    const std::string temp = CreateImageListTempFile(ProjectFolder);
-    if (temp.empty() || _SaveUnpackedArray(temp.c_str(), 4, tileW * n, tileH * n, picture, 0) != 0) {
-        free(picture);
-        if (!temp.empty())
-            remove(temp.c_str());
-        throw EFCreateError("Cannot save image!");
-    }
+    // Encoded in memory and written into the chunk directly: no file of the user's folder is
+    // involved, and every byte written is checked.
+    std::vector<uint8_t> png;
+    const uint8_t encoded = _SaveUnpackedArrayToMemory(4, tileW * n, tileH * n, picture, png);
     free(picture);
-    // The picture is closed and removed on every way out, an exception from a write included.
-    struct TTempPicture {
-        FILE* File;
-        std::string Name;
-        ~TTempPicture()
-        {
-            if (File)
-                fclose(File);
-            remove(Name.c_str());
-        }
-    } png{fopen(temp.c_str(), "rb"), temp};
-    if (!png.File)
-        throw EFCreateError("Cannot re-read image!");
-    fseek(png.File, 0, SEEK_END);
-    const long size = ftell(png.File);
-    fseek(png.File, 0, SEEK_SET);
-    if (size <= 0 || !WriteInt32(f, int32_t(size)))
-        throw EFCreateError("Cannot re-read image!");
-    // A short write here would leave a damaged chunk behind a successful save: it is checked.
-    char block[1024];
-    size_t got;
-    while ((got = fread(block, 1, sizeof block, png.File)) > 0)
-        if (!WriteToStream(f, block, got))
-            throw EWriteError("Cannot write image!");
+    if (encoded != 0 || png.empty() || png.size() > size_t(INT32_MAX))
+        throw EFCreateError("Cannot save image!");
+    if (!WriteInt32(f, int32_t(png.size())) || !WriteToStream(f, png.data(), png.size()))
+        throw EWriteError("Cannot write image!");
 }
 
 void TGLBitmapList::Load(FILE* f, uint8_t tileW, uint8_t tileH)

@@ -4,22 +4,16 @@
 // the byte length of a PNG picture and the picture, which holds all images back to back in its
 // pixel array (image i at byte i x tileW x tileH x 4, bottom row first), in a square of n x n
 // tiles with n the smallest whole number whose square holds the count; a named list adds each
-// name with a 0 byte. Save writes the PNG through a temporary file in the project's folder;
-// Load decodes it from memory and touches no file but the one it reads, so a project opens
-// from a folder that cannot be written to.
+// name with a 0 byte. Save encodes the PNG in memory and Load decodes it from memory: neither
+// touches a file but the stream it is given, so a project saves and opens without a file of
+// its own in the user's folder, and opens from a folder that cannot be written to.
 //
 // Failures raise the class library's stream errors: EWriteError ("Cannot write image count!",
-// "Cannot write image!", "Cannot write sprite names!"), EFCreateError ("Cannot save image!",
-// "Cannot re-read image!"), EReadError ("Cannot read image count!", "Cannot read image size!",
+// "Cannot write image!", "Cannot write sprite names!"), EFCreateError ("Cannot save image!"
+// when the picture cannot be encoded), EReadError ("Cannot read image count!", "Cannot read image size!",
 // "Cannot read image file!" also for a picture longer than the rest of the file, "Error reading
 // image!", "Image size does not match the image count!", and ReadString's errors); EListError
-// for a negative count. After a failed Load the list is empty; the temporary file is gone after
-// every Save.
-//
-// The temporary file is "t009015mp.png" in the project's folder when no file of that name
-// exists; otherwise (a user's file, or another editor's chunk in flight) a name of its own
-// beside it. It is made exclusively, so a file that was there before is never overwritten or
-// deleted.
+// for a negative count. After a failed Load the list is empty.
 #pragma once
 
 #include <cstdio>
@@ -83,8 +77,3 @@ private:
     TGLListItem* Item(int i) { return static_cast<TGLListItem*>(TList::Get(i)); }
 };
 
-// The temporary file's name when it is free: the project's folder and this.
-constexpr const char* ImageListTempName = "t009015mp.png";
-// Creates, exclusively and empty, a temporary file for an image-list chunk in folder and
-// returns its name; "" when none can be made. Exposed for tests.
-std::string CreateImageListTempFile(const std::string& folder);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <stb_image.h>
@@ -173,6 +174,25 @@ void WriteToFile(void* context, void* data, int size)
         t->ok = false;
 }
 
+struct MemoryTarget {
+    std::vector<uint8_t>* out;
+    bool ok;
+};
+
+// stb is C: nothing may be thrown through it, so a failed allocation is only noted here.
+void AppendTo(void* context, void* data, int size)
+{
+    auto* t = static_cast<MemoryTarget*>(context);
+    if (!t->ok || size <= 0)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    try {
+        t->out->insert(t->out->end(), bytes, bytes + size);
+    } catch (const std::bad_alloc&) {
+        t->ok = false;
+    }
+}
+
 } // namespace
 
 uint8_t _GetUnpackedArray(const char* fileName, int* width, int* height, void** pixels, int)
@@ -248,12 +268,31 @@ uint8_t _SaveUnpackedArray(const char* fileName, int bytesPerPixel, int width, i
         return BMGErrorOpen;
     WriteTarget target{f, true};
     const int done = stbi_write_png_to_func(WriteToFile, &target, width, height, 4, top, -stride);
-    const bool closed = fclose(f) == 0;
+    // The last write is the flush: fclose alone does not report it everywhere.
+    const bool flushed = fflush(f) == 0 && !ferror(f);
+    const bool closed = fclose(f) == 0 && flushed;
     if (!done || !target.ok || !closed) {
         remove(fileName);
         return done ? BMGErrorWrite : BMGErrorMemory;
     }
     return 0;
+}
+
+uint8_t _SaveUnpackedArrayToMemory(int bytesPerPixel, int width, int height, const void* pixels,
+                                   std::vector<uint8_t>& png)
+{
+    png.clear();
+    if (!pixels || bytesPerPixel != 4)
+        return BMGErrorArguments;
+    if (!SizeAllowed(width, height))
+        return BMGErrorSize;
+    const int stride = width * 4;
+    const uint8_t* top = static_cast<const uint8_t*>(pixels) + size_t(height - 1) * size_t(stride);
+    MemoryTarget target{&png, true};
+    if (stbi_write_png_to_func(AppendTo, &target, width, height, 4, top, -stride) && target.ok)
+        return 0;
+    png = std::vector<uint8_t>();
+    return BMGErrorMemory;
 }
 
 void _FreeBMGMemory(void* pixels)

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr int BMGMaxSide = 16384;
 constexpr int64_t BMGMaxPixels = int64_t(1) << 26;   // 64 Mi pixels, 256 MiB of RGBA
@@ -40,6 +41,12 @@ uint8_t _GetUnpackedArrayFromMemory(const void* bytes, size_t size, int* width, 
 // extension of fileName says. A file that could not be written completely is removed again.
 uint8_t _SaveUnpackedArray(const char* fileName, int bytesPerPixel, int width, int height,
                            const void* pixels, int unused);
+
+// Encodes width x height pixels of bytesPerPixel (must be 4) bytes as a PNG picture into png,
+// byte for byte what _SaveUnpackedArray writes to a file. png is left empty on failure
+// (BMGErrorMemory when the encoder could not allocate).
+uint8_t _SaveUnpackedArrayToMemory(int bytesPerPixel, int width, int height, const void* pixels,
+                                   std::vector<uint8_t>& png);
 
 // Frees an array returned by _GetUnpackedArray; null is ignored.
 void _FreeBMGMemory(void* pixels);
