@@ -5,8 +5,8 @@
 // the record's objects in. Saving writes the file beside the previous one and puts it in place
 // only when everything was written (safesave.h); the previous file goes to its backup
 // (ProjectBackupName). Neither changes the caller's objects, the undo history or
-// ProjectFolder: a save makes the image-list chunks' temporary picture in the project file's
-// folder, and ProjectFolder is given back its value afterwards. Opening writes no file, so a
+// ProjectFolder. The image-list chunks' pictures are encoded and decoded in memory: a save
+// writes no file but the project's own and its backup, and opening writes no file, so a
 // project opens from a folder that cannot be written to.
 //
 // Layout and parse stage: projectfile.h. A master context must exist (ogl2d.h).

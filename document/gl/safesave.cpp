@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "fileio.h"
+#include "fileops.h"
 #include "sysutils.h"
 
 namespace {
@@ -13,6 +16,33 @@ bool Taken(const std::string& name)
 {
     struct stat st;
     return stat(name.c_str(), &st) == 0;
+}
+
+// The previous file's copy for its backup, made by the save itself rather than by the system's
+// copy (which may end early at a read error and report success): every read and write is
+// checked by its count, the copy must hold the size the file had, and it is flushed to the
+// disk and closed, each checked, before it counts.
+bool CopyChecked(TFileSystem& files, const std::string& from, const std::string& to)
+{
+    std::unique_ptr<TFile> in = files.Open(from, "rb");
+    uint32_t size = 0;
+    if (!in || !in->Size(size))
+        return false;
+    std::unique_ptr<TFile> out = files.Open(to, "wb");
+    if (!out)
+        return false;
+    std::vector<uint8_t> buffer(std::min<uint32_t>(size, 65536));
+    for (uint32_t left = size; left > 0;) {
+        const size_t n = std::min<size_t>(left, buffer.size());
+        if (!in->Read(buffer.data(), n) || !out->Write(buffer.data(), n))
+            return false;
+        left -= uint32_t(n);
+    }
+    // A file that grew since its size was told is not kept in part.
+    uint8_t more;
+    if (in->ReadUpTo(&more, 1) != 0)
+        return false;
+    return out->Flush() && out->Close();
 }
 
 }  // namespace
@@ -30,6 +60,16 @@ TSaveReport SaveReplacing(const std::string& path, const std::string& backup,
 {
     TFileSystem& files = Files();
     TSaveReport report;
+    // Windows refuses to replace a read-only file; the save says so before it writes anything,
+    // rather than rely on a system that replaces it anyway.
+    if (IsReadOnlyFile(path)) {
+        report.Error = "The file " + ExtractFileName(path) + " is read-only!";
+        return report;
+    }
+    if (IsReadOnlyFile(backup)) {
+        report.Error = "The backup " + ExtractFileName(backup) + " is read-only!";
+        return report;
+    }
     const std::string temp = FreeNameBeside(path, ".new");
     std::unique_ptr<TFile> file = files.Open(temp, "wb");
     if (!file) {
@@ -64,7 +104,7 @@ TSaveReport SaveReplacing(const std::string& path, const std::string& backup,
     std::string previous;
     if (FileExists(path)) {
         previous = FreeNameBeside(path, ".old");
-        if (!files.Copy(path, previous)) {
+        if (!CopyChecked(files, path, previous)) {
             files.Remove(previous);
             files.Remove(temp);
             report.Error = "Cannot copy the previous file for its backup!";

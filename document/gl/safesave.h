@@ -4,6 +4,9 @@
 // copy of the previous one made its backup. Whatever fails, or wherever the process stops, the
 // file is either the previous one or the whole new one, and the backup is either the previous
 // backup or the previous file: a failure before the new file is in place changes neither.
+// The copy of the previous file is the save's own, checked as its writes are and flushed to
+// the disk before the new file replaces the previous one. A read-only file or backup is
+// refused before anything is written, as Windows refuses to replace it.
 //
 // Every change to the disk goes through Files() (fileio.h), so that tests can fail each one.
 // Window-free; it lives beside the project and map-file writers, its only callers.
