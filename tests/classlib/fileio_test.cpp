@@ -183,3 +183,59 @@ TEST_F(FileIO, CountedKindsReadsAndTheInstalledFiles)
     }
     EXPECT_EQ(&Files(), &SystemFiles());
 }
+
+// Steps done on the temporary file beside Path, then a replace of Path by it: "o" opens it for
+// writing, "w" writes, "f" flushes, "c" closes, "d" drops the file unclosed (its object goes),
+// "k" makes it whole by a copy of Path, "p" writes it past the file operations.
+static std::string LogOfSteps(const std::string& path, const std::string& steps)
+{
+    TFailingFiles files;
+    const std::string temp = path + ".new";
+    std::unique_ptr<TFile> f;
+    for (char step : steps) {
+        switch (step) {
+        case 'o': f = files.Open(temp, "wb"); break;
+        case 'w': EXPECT_TRUE(f && f->Write("data", 4)); break;
+        case 'f': EXPECT_TRUE(f && f->Flush()); break;
+        case 'c': EXPECT_TRUE(f && f->Close()); break;
+        case 'd': f.reset(); break;
+        case 'k': EXPECT_TRUE(files.Copy(path, temp)); break;
+        case 'p': Put(temp, "data"); break;
+        }
+    }
+    f.reset();
+    EXPECT_TRUE(files.Replace(temp, path));
+    return files.UnfinishedReplaces();
+}
+
+TEST_F(FileIO, TheLogNamesAFilePutInPlaceBeforeItWasFinished)
+{
+    const std::string temp = Path + ".new";
+    const struct {
+        const char* Steps;
+        std::string Missing;
+    } cases[] = {
+        {"owfc", ""},
+        {"owwfc", ""},
+        {"k", ""},
+        {"owc", "not flushed after its last write"},
+        {"owfwc", "not flushed after its last write"},
+        {"owd", "not flushed after its last write"},
+        {"owfd", "not closed after its flush"},
+        {"ofc", "not written"},
+        {"p", "never opened for writing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Steps);
+        Put(Path, Old);
+        const std::string expected = c.Missing.empty() ? "" : temp + " put in place of " + Path + ": " + c.Missing + "\n";
+        EXPECT_EQ(LogOfSteps(Path, c.Steps), expected);
+    }
+    // A save done as the savers do it, and a failed replace, which put nothing in place.
+    TFailingFiles files;
+    ASSERT_TRUE(Save(files, Path, "new"));
+    EXPECT_EQ(files.UnfinishedReplaces(), "");
+    TFailingFiles failing(TFailingFiles::TMode::FailOnly, 1, fcReplace);
+    EXPECT_FALSE(Save(failing, Path, "new"));
+    EXPECT_EQ(failing.UnfinishedReplaces(), "");
+}

@@ -1,7 +1,6 @@
 // Image lists and their chunk: lists round-trip through a project-style stream with identical
 // pixels, the picture's layout is the one the chunk defines, bad chunks fail with the right
-// error and leave an empty list, the temporary file of a save never touches a file of the
-// user's, and a load makes no file at all.
+// error and leave an empty list, and neither a save nor a load makes a file of its own.
 #include "bitmaplist.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "errorof.h"
 #include "bmglib.h"
+#include "fileio.h"
 #include "folders.h"
 
 namespace {
@@ -45,14 +45,12 @@ protected:
     void SetUp() override
     {
         ProjectFolder = "";
-        remove(ImageListTempName);
         F = tmpfile();
         ASSERT_NE(F, nullptr);
     }
     void TearDown() override
     {
         fclose(F);
-        EXPECT_EQ(fopen(ImageListTempName, "rb"), nullptr) << "temporary file left behind";
     }
     std::vector<uint8_t> Bytes()
     {
@@ -234,37 +232,38 @@ TEST_F(ImageList, BadChunksFailWithTheirErrorAndLeaveTheListEmpty)
     EXPECT_EQ(ErrorOf<EListError>([&] { negative.Load(F, 4, 4); }), "List capacity out of bounds (-1)");
 }
 
-TEST_F(ImageList, TemporaryFileNeverTouchesAUsersFileAndNamesDoNotCollide)
+TEST_F(ImageList, ThePictureIsThePngTheImageWriterMakesWithNoFileOfItsOwn)
 {
-    // A file of the user's under the temporary name survives a save and a load unchanged.
-    FILE* user = fopen(ImageListTempName, "wb");
-    fputs("the user's picture", user);
-    fclose(user);
+    // Four 3 x 2 images: a 6 x 4 picture, the images back to back, bottom row first.
+    const std::vector<uint8_t> picture = Pattern(6, 4, 11);
     TGLBitmapList list;
-    list.Add(new TGLBitmap(4, 4, Pattern(4, 4, 9).data(), false, true));
-    list.Save(F, 4, 4);
-    rewind(F);
-    TGLBitmapList back;
-    back.Load(F, 4, 4);
-    EXPECT_EQ(PixelsOf(back.Get(0)), Pattern(4, 4, 9));
-    user = fopen(ImageListTempName, "rb");
-    ASSERT_NE(user, nullptr);
-    char text[64] = {};
-    fread(text, 1, sizeof text - 1, user);
-    fclose(user);
-    EXPECT_STREQ(text, "the user's picture");
+    for (int i = 0; i < 4; ++i)
+        list.Add(new TGLBitmap(3, 2, picture.data() + size_t(i) * 3 * 2 * 4, false, true));
+    // The folder of a save's temporary picture, were there one, is one that cannot be written.
+    ProjectFolder = "no such folder\\";
+    list.Save(F, 3, 2);
+    ProjectFolder = "";
+    const std::vector<uint8_t> chunk = Bytes();
 
-    // While the plain name is taken, two chunks in flight get two names.
-    const std::string a = CreateImageListTempFile("");
-    const std::string b = CreateImageListTempFile("");
-    EXPECT_NE(a, ImageListTempName);
-    EXPECT_NE(a, b);
-    remove(a.c_str());
-    remove(b.c_str());
-    remove(ImageListTempName);
-    const std::string plain = CreateImageListTempFile("");
-    EXPECT_EQ(plain, ImageListTempName) << "the plain name when it is free";
-    remove(plain.c_str());
+    // The chunk's picture is, byte for byte, the PNG file the image writer makes of it.
+    ASSERT_EQ(_SaveUnpackedArray("picture.png", 4, 6, 4, picture.data(), 0), 0);
+    std::vector<uint8_t> file;
+    FILE* png = fopen("picture.png", "rb");
+    ASSERT_NE(png, nullptr);
+    for (int c; (c = fgetc(png)) != EOF;)
+        file.push_back(uint8_t(c));
+    fclose(png);
+    remove("picture.png");
+    ASSERT_GT(file.size(), 8u);
+    ASSERT_EQ(chunk.size(), 8 + file.size());
+    EXPECT_EQ(uint32_t(chunk[4] | chunk[5] << 8 | chunk[6] << 16 | chunk[7] << 24), file.size());
+    EXPECT_EQ(std::vector<uint8_t>(chunk.begin() + 8, chunk.end()), file);
+
+    std::vector<uint8_t> memory;
+    EXPECT_EQ(_SaveUnpackedArrayToMemory(4, 6, 4, picture.data(), memory), 0);
+    EXPECT_EQ(memory, file);
+    EXPECT_EQ(_SaveUnpackedArrayToMemory(4, 0, 4, picture.data(), memory), BMGErrorSize);
+    EXPECT_TRUE(memory.empty());
 }
 
 TEST_F(ImageList, SaveAndLoadFailuresNameTheirStepAndLeaveNothingBehind)
@@ -282,12 +281,18 @@ TEST_F(ImageList, SaveAndLoadFailuresNameTheirStepAndLeaveNothingBehind)
     fclose(readOnly);
     remove("readonly.bin");
 
-    // A project folder where no temporary file can be made.
+    // The picture's write fails (the changes: the open, the count, the size, the picture).
+    {
+        TFailingFiles failing(TFailingFiles::TMode::FailOnly, 4);
+        TFilesScope scope(failing);
+        std::unique_ptr<TFile> file = failing.Open("full.bin", "wb");
+        ASSERT_TRUE(file);
+        EXPECT_EQ(ErrorOf<EWriteError>([&] { one.Save(file->Stream(), 4, 4); }), "Cannot write image!");
+    }
+    remove("full.bin");
+
+    // Loading needs no file of its own: the picture is decoded where it was read.
     ProjectFolder = "no such folder\\";
-    FILE* other = tmpfile();
-    EXPECT_EQ(ErrorOf<EFCreateError>([&] { one.Save(other, 4, 4); }), "Cannot save image!");
-    fclose(other);
-    // Loading needs no file there: the picture is decoded where it was read.
     Put(good);
     TGLBitmapList list;
     list.Load(F, 4, 4);

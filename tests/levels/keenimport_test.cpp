@@ -563,6 +563,8 @@ TEST(LevelFiles, FailedOrStoppedExportsNeverLoseTheLevels)
     TFailingFiles counting;
     Export(3, s.X, counting);
     ASSERT_EQ(std::make_pair(ReadAll(EditMaps), ReadAll(MapHead)), s.N);
+    // Each file put in place was written, flushed and closed before.
+    EXPECT_EQ(counting.UnfinishedReplaces(), "");
     const int changes = counting.Changes;
     ASSERT_GT(changes, 20);
 

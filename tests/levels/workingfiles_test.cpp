@@ -215,6 +215,8 @@ TEST(WorkingFiles, FailuresAndStopsLeaveEachFileOldOrNew)
             ASSERT_TRUE(CreateWorkingFiles(Exe));
         }
         ASSERT_EQ(WorkingFiles(), made);
+        // Each file put in place was written, flushed and closed before.
+        EXPECT_EQ(all.UnfinishedReplaces(), "");
         const int changes = all.Changes, reads = all.Reads;
         ASSERT_GT(changes, 8);
 

@@ -41,7 +41,7 @@ TEST(DiskFull, ASaveThatOutgrowsTheDiskKeepsThePreviousFileAndItsBackup)
         {"project file beyond the limit", &bigMap, 0, "castle.kdp", "castle.~kd", false,
          "An error occured while saving the project! (Stream write error)"},
         {"tile picture beyond the limit", &SmallSize, int(limit / 1024) + 16, "castle.kdp", "castle.~kd", false,
-         "An error occured while saving the project! (Cannot save image!)"},
+         "An error occured while saving the project! (Cannot write image!)"},
         {"map file beyond the limit", &bigMap, 0, "level.kdm", "level.~~~", true, "An error occured: Stream write error"},
     };
     const Bytes oldFile = Text("the previous file"), oldBackup = Text("the previous backup");

@@ -5,6 +5,8 @@
 // written to.
 #include "testing.h"
 
+#include <windows.h>
+
 #include "fileio.h"
 #include "folders.h"
 
@@ -109,6 +111,8 @@ TEST(SaveFailures, EveryChangeOfASaveFailsInTurn)
                                 previousBackup = withPrevious ? oldBackup : Bytes();
                     if (files.Changes < k) {   // nothing failed: saved in full
                         EXPECT_TRUE(saved);
+                        // Each file put in place was written, flushed and closed before.
+                        EXPECT_EQ(files.UnfinishedReplaces(), "");
                         EXPECT_EQ(message, "");
                         EXPECT_EQ(nowFile, fresh);
                         EXPECT_EQ(nowBackup, previousFile);
@@ -212,4 +216,34 @@ TEST(SaveFailures, AFolderThatCannotBeWrittenTo)
     EXPECT_EQ(ReadAll(folder + "castle.~kd"), oldBackup);
     EXPECT_EQ(ReadAll(folder + "level.kdm"), oldMap);
     EXPECT_EQ(Listing(folder), before);
+}
+
+// Windows refuses to replace a read-only file: a read-only file or backup is refused with a
+// message, both stay as they were and nothing is left beside them.
+TEST(SaveFailures, AReadOnlyFileOrBackupIsRefused)
+{
+    const Bytes oldFile = Text("the previous file"), oldBackup = Text("the previous backup");
+    for (const Target& t : Targets)
+        for (bool backupReadOnly : {false, true}) {
+            SCOPED_TRACE(std::string(t.Name) + (backupReadOnly ? ", read-only backup" : ", read-only file"));
+            Project p;
+            Fill(p, SmallSize, t.KeenProject, 4);
+            ScratchFolder folder("readonlyfile");
+            const std::string path = folder + t.FileName, backup = folder + t.BackupName;
+            WriteAll(path, oldFile);
+            WriteAll(backup, oldBackup);
+            const std::string locked = backupReadOnly ? backup : path;
+            ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+            std::string message;
+            const bool saved = SaveOf(t, p)(path, message);
+            SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+            EXPECT_FALSE(saved);
+            const std::string text = (backupReadOnly ? "The backup " : "The file ") + ExtractFileName(locked) +
+                                     " is read-only!";
+            EXPECT_NE(message.find(text), std::string::npos) << message;
+            EXPECT_EQ(ReadAll(path), oldFile);
+            EXPECT_EQ(ReadAll(backup), oldBackup);
+            EXPECT_EQ(Listing(folder.Path), (std::set<std::string>{t.FileName, t.BackupName}));
+            folder.Clean();
+        }
 }
