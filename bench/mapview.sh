@@ -6,7 +6,8 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 dir=build/bench-win32
-mkdir -p "$dir"
+source scripts/build-owner.sh
+build_owner_check mapview "$dir" build/bench-wine || exit 1
 cmake -S . -B "$dir" -G Ninja -DTESMAR_TARGET=win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 \
   || { cat "$dir.configure.log"; echo "mapview: configure failed"; exit 1; }

@@ -10,19 +10,8 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 1
 dir=build/bench-win32
-me=$(id -un)
-mkdir -p build 2>/dev/null || { echo "startup: cannot make $root/build as $me" >&2; exit 1; }
-if [[ $(id -u) -ne 0 ]]; then
-  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
-  [[ -z $bad && -e $dir ]] && bad=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null)
-  if [[ -n $bad ]]; then
-    su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
-    echo "startup: $root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/." >&2
-    echo "startup: make it yours (${su}chown -R $me '$root/build') or remove it (${su}rm -rf '$root/build')" >&2
-    exit 1
-  fi
-fi
-mkdir -p "$dir"
+source scripts/build-owner.sh
+build_owner_check startup "$dir" build/bench-wine || exit 1
 cmake -S . -B "$dir" -G Ninja -DTESMAR_TARGET=win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release >"$dir.configure.log" 2>&1 \
   || { cat "$dir.configure.log"; echo "startup: configure failed"; exit 1; }

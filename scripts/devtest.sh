@@ -12,15 +12,23 @@
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-name=${1:?usage: devtest.sh NAME native|win32|dos [ctest args]}
-target=${2:?usage: devtest.sh NAME native|win32|dos [ctest args]}
+usage() {
+  echo "usage: bash scripts/devtest.sh NAME native|win32|dos [ctest arguments...]" >&2
+  echo "  builds into build/dev-NAME-TARGET and runs ctest there; for example:" >&2
+  echo "  DEVTEST_JOBS=5 bash scripts/devtest.sh mine win32 -R ui_main_tests" >&2
+  exit 2
+}
+[[ $# -ge 2 && $1 =~ ^[A-Za-z0-9_.-]+$ && $2 =~ ^(native|win32|dos)$ ]] || usage
+name=$1
+target=$2
 shift 2
 jobs=${DEVTEST_JOBS:-$(nproc 2>/dev/null || echo 4)}
 dir="build/dev-$name-$target"
+source scripts/build-owner.sh
+build_owner_check devtest "$dir" || exit 1
 
 extra=()
 [[ $target == win32 ]] && extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
-mkdir -p "$dir"
 cmake -S . -B "$dir" -G Ninja -DTESMAR_TARGET="$target" "${extra[@]}" >"$dir.configure.log" 2>&1 \
   || { cat "$dir.configure.log"; echo "devtest: configure failed"; exit 1; }
 # DEVTEST_TARGETS="a b" builds only those targets (and what they need).

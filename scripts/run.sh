@@ -2,12 +2,14 @@
 # Starts the editor: builds the win32 build when it is missing or out of date, then runs
 # build/win32/ui/main/tesmar.exe under Wine on the user's display and hands back its exit code.
 #
-#   bash scripts/run.sh [arguments for the editor]
+#   bash scripts/run.sh
 #
-# Runs as the user; nothing here needs root. When the tools are missing it says to run the
-# set-up (the one step that needs root) and stops. The editor gets a Wine prefix of its own,
-# made once under the user's data folder: ${XDG_DATA_HOME:-~/.local/share}/tesmar/wineprefix.
-# Every failure before the editor starts is reported in one plain line and exits 1.
+# Runs as the user; nothing here needs root, and as root in another user's checkout it refuses.
+# When the tools are missing it says to run the set-up (the one step that needs root) and stops;
+# when no X server answers on DISPLAY it says so. The editor gets a Wine prefix of its own, made
+# once under the user's data folder: ${XDG_DATA_HOME:-~/.local/share}/tesmar/wineprefix. Every
+# failure before the editor starts is reported in one plain line and exits 1, and so is an end
+# of the editor that Wine reports as its own failure to start it.
 #
 # For other scripts and the tests (a user needs none of these):
 #   TESMAR_BUILD=DIR      the win32 build folder to use instead of build/win32 (a relative DIR is
@@ -41,8 +43,20 @@ fi
 full() { if [[ $1 == /* ]]; then echo "$1"; else echo "$root/$1"; fi; }
 exe=$build/ui/main/tesmar.exe
 
-if [[ $(id -u) -eq 0 && -n ${SUDO_USER:-} && $SUDO_USER != root ]]; then
-  echo "run: note: this needs no sudo; run 'bash scripts/run.sh' as yourself" >&2
+if [[ $# -ne 0 ]]; then
+  echo "usage: bash scripts/run.sh (the editor takes no arguments: open files from its File menu)" >&2
+  exit 2
+fi
+
+# build/ must be this user's to write: an earlier run as root (sudo) leaves it to root. Only
+# build/win32 needs build/ itself (its lock file and its set-up log live there).
+shared=0
+[[ $build == build/win32 ]] && shared=1
+source scripts/build-owner.sh
+if [[ $shared -eq 1 ]]; then
+  build_owner_check run "$build" || exit 1
+else
+  build_owner_check run --only "$build" || exit 1
 fi
 
 if ! missing=$(bash scripts/setup.sh --check 2>&1); then
@@ -58,30 +72,12 @@ fi
 
 [[ -n ${DISPLAY:-} ]] \
   || fail "no display to show the editor on (DISPLAY is not set): start it from a desktop session"
+# Wine itself would end at once and quietly (its own hint is one of the messages turned off).
+xdotool getdisplaygeometry >/dev/null 2>&1 \
+  || fail "no X server answers on the display DISPLAY=$DISPLAY names, so the editor cannot show:" \
+          "start it from a desktop session, or set DISPLAY to a running one"
 [[ -n ${XDG_DATA_HOME:-} || -n ${HOME:-} ]] \
   || fail "neither XDG_DATA_HOME nor HOME is set: there is no data folder for the Wine prefix"
-
-# build/ must be this user's to write: an earlier run as root (sudo) leaves it to root. Only
-# build/win32 needs build/ itself (its lock file and its set-up log live there).
-shared=0
-[[ $build == build/win32 ]] && shared=1
-if [[ $shared -eq 1 ]]; then
-  mkdir -p build 2>/dev/null \
-    || fail "cannot make $root/build as $me: the checkout is not yours to write"
-fi
-bad=""
-if [[ $(id -u) -ne 0 ]]; then
-  [[ $shared -eq 1 ]] && bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
-  [[ -z $bad && -e $build ]] \
-    && bad=$(find "$build" ! -user "$(id -u)" -print -quit 2>/dev/null)
-fi
-if [[ -n $bad ]]; then
-  su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
-  there=build
-  [[ $shared -eq 1 ]] || there=$build
-  echo "run: $(full "$bad") belongs to $(stat -c %U "$bad"), so $me cannot write $there/." >&2
-  fail "make it yours (${su}chown -R $me '$(full "$there")') or remove it (${su}rm -rf '$(full "$there")')"
-fi
 
 # The build shares build/win32 with scripts/test.sh: wait while a test run holds its lock,
 # unless the caller is that test run (it holds the lock while its tests start this script).
@@ -128,6 +124,7 @@ fi
 [[ $shared -eq 1 && $held -eq 0 ]] && exec 9>&-
 
 prefix="${XDG_DATA_HOME:-$HOME/.local/share}/tesmar/wineprefix"
+user_debug=${WINEDEBUG:-}
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 # No Mono or Gecko: the editor needs neither, and Wine would offer to download them.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
@@ -154,5 +151,36 @@ if [[ ! -f $ready ]]; then
   touch "$ready" || fail "cannot write $ready"
 fi
 
+# Whether the editor started at all shows only on the display: Wine ends with code 0 when it
+# cannot open a window, and with codes of its own when it cannot load the program. So its main
+# window is looked for while it runs, and a normal close shows in the settings it writes beside
+# itself (a window shown and closed between two looks). Wine's messages go to a log, shown when
+# the editor did not start (with Wine's diagnostics for users, unless WINEDEBUG says otherwise).
+program=$(full "$exe")
+ini=$(dirname "$program")/tesmar.ini
+ini_before=$(stat -c %y "$ini" 2>/dev/null)
+log="$(dirname "$prefix")/editor.log"
 cd "$start_dir" || cd /
-exec wine "$(full "$exe")" "$@"
+WINEDEBUG=${user_debug:--all,err+winediag} wine "$program" </dev/null 2>"$log" &
+pid=$!
+# A job started so ignores the terminal's Ctrl+C: pass an interrupt on.
+trap 'kill "$pid" 2>/dev/null; exit 130' INT TERM HUP
+shown=0
+while kill -0 "$pid" 2>/dev/null; do
+  if xdotool search --all --pid "$pid" --name "^K: Drav - The Editor" >/dev/null 2>&1; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+wait "$pid"
+code=$?
+[[ $shown -eq 0 && -f $ini && $(stat -c %y "$ini" 2>/dev/null) != "$ini_before" ]] && shown=1
+if [[ $shown -eq 0 ]]; then
+  tail -n 5 "$log" >&2
+  echo "run: Wine could not start the editor: Wine ended with code $code and no window showed" \
+       "(Wine's messages: $log)" >&2
+  [[ $code -ne 0 ]] && exit "$code"
+  exit 1
+fi
+exit "$code"

@@ -18,7 +18,6 @@ out=$(realpath -m "${1:-$root/doc/screenshot.png}")
 cd "$root" || exit 1
 build=${SCREENSHOT_BUILD:-build/win32}
 stage=build/screenshot
-me=$(id -un)
 caption="K: Drav - The Editor"
 # The window's size on the 1280 x 1024 screen: room for the map view to show the whole level.
 width=1180 height=760
@@ -35,16 +34,8 @@ for tool in cmake ninja wine wineserver winepath Xvfb xdotool /usr/bin/import $c
 done
 
 # build/ must be this user's to write: an earlier run as root (sudo) leaves it to root.
-mkdir -p build 2>/dev/null || fail "cannot make $root/build as $me: the checkout is not yours to write"
-if [[ $(id -u) -ne 0 ]]; then
-  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
-  [[ -z $bad && -e $build ]] && bad=$(find "$build" ! -user "$(id -u)" -print -quit 2>/dev/null)
-  if [[ -n $bad ]]; then
-    su="sudo "; command -v sudo >/dev/null 2>&1 || su="as root: "
-    fail "$root/$bad belongs to $(stat -c %U "$bad"), so $me cannot write build/;" \
-         "make it yours (${su}chown -R $me '$root/build') or remove it (${su}rm -rf '$root/build')"
-  fi
-fi
+source scripts/build-owner.sh
+build_owner_check screenshot "$build" "$stage" build/screenshot-wine || exit 1
 
 # The build: build/win32 is shared with scripts/test.sh and scripts/run.sh, so wait for a test
 # run's lock there.
@@ -137,7 +128,8 @@ window wait "$caption - sample.kdp" 30 >/dev/null || fail "the editor did not op
 sleep 2
 
 import -window root "$work/screen.png" 2>/dev/null || fail "cannot photograph the screen"
-$convert "$work/screen.png" -crop "${width}x${height}+0+0" +repage "$work/window.png" \
+source scripts/png-crop.sh
+png_crop "$work/screen.png" "${width}x${height}+0+0" "$work/window.png" \
   || fail "cannot cut the window out of the photograph"
 # A blank or one-colour window would mean the views showed nothing.
 colours=$($convert "$work/window.png" -format %k info:)

@@ -7,42 +7,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 jobs=$(nproc 2>/dev/null || echo 4)
 
-if [[ $(id -u) -eq 0 && -n ${SUDO_USER:-} && $SUDO_USER != root ]]; then
-  echo "test: note: run through sudo, so build/ will belong to root. Next time run"
-  echo "test: 'bash scripts/test.sh' as yourself: it asks sudo for the package install alone."
-fi
-bash scripts/setup.sh || { echo "test: set-up failed"; exit 1; }
-
 folders=(native win32)
 [[ -f patchloader/CMakeLists.txt ]] && folders+=(dos)
 
-# build/ must be this user's to write. An earlier run as root (sudo) leaves it to root, and then
-# every step below would fail with raw permission errors; name the way out instead.
-build_ours() {
-  local me p bad="" owner
-  me=$(id -un)
-  if ! mkdir -p build 2>/dev/null; then
-    echo "test: cannot make $root/build as $me: the checkout is not yours to write"
-    return 1
-  fi
-  # Root writes anything; another user needs to own what the run rewrites (Wine also refuses a
-  # prefix that is not the user's own).
-  [[ $(id -u) -eq 0 ]] && return 0
-  bad=$(find build -maxdepth 1 ! -user "$(id -u)" -print -quit 2>/dev/null)
-  for p in "$@"; do
-    [[ -z $bad && -e build/$p ]] \
-      && bad=$(find "build/$p" ! -user "$(id -u)" -print -quit 2>/dev/null)
-  done
-  [[ -z $bad ]] && return 0
-  owner=$(stat -c %U "$bad" 2>/dev/null || echo "another user")
-  local su="sudo "
-  command -v sudo >/dev/null 2>&1 || su="as root: "
-  echo "test: $root/$bad belongs to $owner, so this run as $me cannot write build/"
-  echo "test: (an earlier run as root leaves it so). Make it yours, or remove it, and run again:"
-  echo "    ${su}chown -R $me '$root/build'"
-  echo "    ${su}rm -rf '$root/build'"
-  return 1
-}
+# build/ must be this user's to write, and a run as root must not leave root's files in another
+# user's checkout: checked before anything is written (the set-up writes nothing here).
+source scripts/build-owner.sh
+build_owner_check test "${folders[@]/#/build/}" build/wineprefix 2>&1 || exit 1
+bash scripts/setup.sh || { echo "test: set-up failed"; exit 1; }
 
 build_folder() {
   local f=$1 extra=()
@@ -52,7 +24,6 @@ build_folder() {
   cmake --build "build/$f" -j "$jobs"
 }
 
-build_ours "${folders[@]}" wineprefix || exit 1
 # One run at a time per checkout: runs share build/ and the Wine prefix.
 if ! { exec 9>build/.test.lock; } 2>/dev/null; then
   echo "test: cannot open the lock file $root/build/.test.lock"; exit 1
