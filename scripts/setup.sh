@@ -12,7 +12,7 @@ set -euo pipefail
 
 # What scripts/run.sh needs to build the win32 build and start the editor under Wine.
 editor_packages=(
-  cmake ninja-build googletest libgtest-dev libstb-dev
+  cmake ninja-build googletest libgtest-dev libstb-dev xdotool
   g++-mingw-w64-i686-posix wine wine32:i386 wine64
   libgl1-mesa-dri:i386 libosmesa6:i386 libgl1:i386 libglx-mesa0:i386
 )
@@ -21,9 +21,11 @@ packages=(
   # native build and its tests, fuzzers and benchmarks
   g++ clang libclang-rt-14-dev libbenchmark-dev
   # the win32 tests on a virtual X server
-  xvfb xauth xdotool imagemagick
+  xvfb xauth imagemagick
   # the save tests that fail system calls from outside the program
   strace
+  # the package for Windows users (scripts/package.sh) and its test
+  zip unzip
   # dos build of the patch loader and its DOSBox tests
   nasm binutils dosbox
 )
