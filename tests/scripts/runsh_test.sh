@@ -2,7 +2,8 @@
 # scripts/run.sh as a user starts it, on the test run's screen: with a data folder of its own it
 # must make its Wine prefix, start the build's editor, and end with the editor's exit code 0
 # once the editor's window is closed with WM_CLOSE; the editor must have written tesmar.ini
-# beside itself.
+# beside itself. Then, in the same prefix, a program Wine cannot start must end run.sh with a
+# non-zero code and its message.
 #
 #   bash runsh_test.sh SOURCE_DIR BUILD_DIR CLOSEWINDOW_EXE
 #
@@ -90,4 +91,17 @@ echo "runsh_test: run.sh ended with code 0 after $((SECONDS - start)) s"
 # The settings the editor writes on every close, with their defaults.
 [[ -f $ini ]] || fail "the editor wrote no $ini"
 tr -d '\r' <"$ini" | grep -qx 'Fade layers=1' || fail "$ini lacks the editor's settings: $(cat "$ini")"
+
+# A program Wine cannot start, in the prefix made above: run.sh must say so and fail, where it
+# used to hand back Wine's code as the editor's.
+broken=$work/broken
+mkdir -p "$broken/ui/main" && echo "not a program" >"$broken/ui/main/tesmar.exe" \
+  || fail "cannot make $broken"
+XDG_DATA_HOME=$work/data TESMAR_BUILD=$broken TESMAR_NO_BUILD=1 \
+  timeout -k 5 60 bash "$root/scripts/run.sh" </dev/null >"$work/run.log" 2>&1
+code=$?
+[[ $code -ne 0 && $code -ne 124 ]] || fail "run.sh ended with $code for a program Wine cannot start"
+grep -q "run: Wine could not start the editor" "$work/run.log" \
+  || fail "run.sh did not say that Wine could not start the editor"
+echo "runsh_test: a program Wine cannot start ended run.sh with code $code"
 echo "runsh_test: passed"
