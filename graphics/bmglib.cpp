@@ -1,6 +1,7 @@
 // The image-file layer over stb, and a small reader of PCX files (which stb does not read).
 #include "bmglib.h"
 #include "fileio.h"
+#include "imagecheck.h"
 
 #include <climits>
 #include <cstdio>
@@ -162,6 +163,15 @@ uint8_t* TakeStbArray(uint8_t* data, int w, int h, uint8_t* error)
     return static_cast<uint8_t*>(copy);
 }
 
+// The file's stated sizes against its length, before stb decodes it; the position is put back
+// at the start for the decoder.
+bool FileBytesComplete(FILE* f)
+{
+    TFileImageBytes whole(f);
+    const bool complete = ImageBytesComplete(whole);
+    return fseek(f, 0, SEEK_SET) == 0 && complete;
+}
+
 struct WriteTarget {
     FILE* f;
     bool ok;
@@ -214,6 +224,8 @@ uint8_t _GetUnpackedArray(const char* fileName, int* width, int* height, void** 
         result = BMGErrorFormat;
     } else if (!SizeAllowed(w, h)) {
         result = BMGErrorSize;
+    } else if (!FileBytesComplete(f)) {
+        result = BMGErrorFormat;
     } else {
         data = TakeStbArray(stbi_load_from_file(f, &w, &h, &comp, 4), w, h, &result);
     }
@@ -243,6 +255,9 @@ uint8_t _GetUnpackedArrayFromMemory(const void* bytes, size_t size, int* width, 
         return BMGErrorFormat;
     if (!SizeAllowed(w, h))
         return BMGErrorSize;
+    TMemoryImageBytes whole(bytes, size);
+    if (!ImageBytesComplete(whole))
+        return BMGErrorFormat;
     uint8_t result = 0;
     uint8_t* data = TakeStbArray(stbi_load_from_memory(in, length, &w, &h, &comp, 4), w, h, &result);
     if (!data)

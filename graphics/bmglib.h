@@ -7,7 +7,8 @@
 // Every function returns 0 on success and another value on failure; nothing is written to
 // *pixels, *width or *height on failure. Pictures wider or higher than BMGMaxSide pixels or of
 // more than BMGMaxPixels pixels are refused before anything is allocated (a damaged header
-// must not make the program allocate gigabytes).
+// must not make the program allocate gigabytes). So is a file too short for the size and kind its
+// header states, and a PNG chunk longer than the rest of the file (see imagecheck.h).
 #pragma once
 
 #include <cstddef>
