@@ -257,3 +257,126 @@ TEST(BmgLib, ReadsBmpTgaAndJpeg)
         remove(name.c_str());
     }
 }
+
+namespace {
+
+std::vector<uint8_t> Encoded(int (*write)(stbi_write_func*, void*, int, int, int, const void*), int w, int h)
+{
+    std::vector<uint8_t> rgb(size_t(w) * h * 3, 90);
+    std::vector<uint8_t> out;
+    write([](void* ctx, void* data, int size) {
+        auto* o = static_cast<std::vector<uint8_t>*>(ctx);
+        o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }, &out, w, h, 3, rgb.data());
+    return out;
+}
+
+int WriteBmp(stbi_write_func* f, void* c, int w, int h, int n, const void* p) { return stbi_write_bmp_to_func(f, c, w, h, n, p); }
+int WriteTga(stbi_write_func* f, void* c, int w, int h, int n, const void* p) { return stbi_write_tga_to_func(f, c, w, h, n, p); }
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep)
+{
+    bytes.resize(keep);
+    return bytes;
+}
+
+// An uncoded 24-bit TGA header stating w x h, and fill bytes up to total.
+std::vector<uint8_t> TgaClaiming(int kind, int w, int h, size_t total)
+{
+    std::vector<uint8_t> t(total, 0x30);
+    const uint8_t header[18] = {0, 0, uint8_t(kind), 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 24, 0};
+    std::copy(header, header + 18, t.begin());
+    return t;
+}
+
+} // namespace
+
+// stb fills what a TGA, BMP or GIF lacks with zeros and reports success, and takes a PNG chunk's
+// length for the bytes to allocate: the layer measures the file against what it states first.
+TEST(BmgLib, FilesShorterThanTheyStateAreRefused)
+{
+    const std::vector<uint8_t> tga = Encoded(WriteTga, 16, 16);   // run-length coded
+    const std::vector<uint8_t> bmp = Encoded(WriteBmp, 16, 16);
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+                                      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    ASSERT_EQ(_SaveUnpackedArray(TempName("chunks.png").c_str(), 4, 4, 4, px.data(), 0), 0);
+    const std::vector<uint8_t> png = ReadBytes(TempName("chunks.png"));
+    remove(TempName("chunks.png").c_str());
+    ASSERT_EQ(memcmp(&png[37], "IDAT", 4), 0);   // after the signature and IHDR
+    std::vector<uint8_t> hugeChunk = png;       // the IDAT claims nearly 2 GiB
+    hugeChunk[33] = 0x7F;
+    hugeChunk[34] = hugeChunk[35] = hugeChunk[36] = 0xF0;
+    std::vector<uint8_t> longChunk = png;       // one byte more than the file has left
+    const size_t tooLong = png.size() - 33 - 12 + 1;
+    longChunk[33] = 0;
+    longChunk[34] = uint8_t(tooLong >> 16);
+    longChunk[35] = uint8_t(tooLong >> 8);
+    longChunk[36] = uint8_t(tooLong);
+    // A 24-bit BMP one pixel wide, whose last row lacks its padding byte: still whole.
+    std::vector<uint8_t> narrowBmp = Encoded(WriteBmp, 1, 3);
+    narrowBmp.pop_back();
+
+    const struct {
+        const char* Name;
+        std::vector<uint8_t> File;
+        bool Taken;
+    } cases[] = {
+        {"366-byte TGA stating 4097 x 12336", TgaClaiming(2, 4097, 12336, 366), false},
+        {"run-length TGA stating 4097 x 12336", TgaClaiming(10, 4097, 12336, 366), false},
+        {"TGA cut in its last packet", Cut(tga, tga.size() - 1), false},
+        {"whole TGA", tga, true},
+        {"BMP cut by a row", Cut(bmp, bmp.size() - 16 * 3), false},
+        {"whole BMP", bmp, true},
+        {"BMP without the last row's padding", narrowBmp, true},
+        {"GIF cut in its picture's data", Cut(gif, 32), false},
+        {"GIF cut in its colour table", Cut(gif, 15), false},
+        {"PNG chunk of nearly 2 GiB", hugeChunk, false},
+        {"PNG chunk one byte too long", longChunk, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name = TempName("short.img");
+        WriteBytes(name, c.File);
+        const uint8_t expected = c.Taken ? 0 : BMGErrorFormat;
+        EXPECT_EQ(Load(name).Result, expected) << c.Name << " from a file";
+        EXPECT_EQ(LoadFromMemory(c.File).Result, expected) << c.Name << " in memory";
+        remove(name.c_str());
+    }
+}
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's runtime reports every allocation to a hook; the native build has it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+
+namespace {
+size_t largestRequest = 0;
+void NoteRequest(const volatile void*, size_t size)
+{
+    if (size > largestRequest)
+        largestRequest = size;
+}
+void NoteFree(const volatile void*) {}
+} // namespace
+
+// A 64-bit process may well be given 2 GiB for a chunk that is not there; it must not be asked.
+TEST(BmgLib, ALongChunkIsRefusedBeforeAnythingIsAllocated)
+{
+    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    ASSERT_EQ(_SaveUnpackedArray(TempName("claim.png").c_str(), 4, 4, 4, px.data(), 0), 0);
+    std::vector<uint8_t> png = ReadBytes(TempName("claim.png"));
+    ASSERT_EQ(memcmp(&png[37], "IDAT", 4), 0);
+    png[33] = 0x7F;   // nearly 2 GiB: the decoder itself refuses lengths from 2 GiB on
+    png[34] = png[35] = png[36] = 0xF0;
+    WriteBytes(TempName("claim.png"), png);
+    __sanitizer_install_malloc_and_free_hooks(NoteRequest, NoteFree);
+    const uint8_t fromFile = Load(TempName("claim.png")).Result;
+    const uint8_t fromMemory = LoadFromMemory(png).Result;
+    __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+    EXPECT_EQ(fromFile, BMGErrorFormat);
+    EXPECT_EQ(fromMemory, BMGErrorFormat);
+    EXPECT_LT(largestRequest, size_t(1) << 20);
+    remove(TempName("claim.png").c_str());
+}
+#endif
