@@ -123,7 +123,7 @@ std::string CheckProjectForSave(const TProjectContent& c)
     if (c.Map->Width < 1 || c.Map->Width > MaxMapSide || c.Map->Height < 1 || c.Map->Height > MaxMapSide)
         return "The map must have 1 to 512 cells a side!";
     if (c.Map->Name.size() > size_t(MaxMapTitleLength))
-        return "The map title is longer than 255 characters!";
+        return "The map title is longer than 256 characters!";
     if (c.TileCount > MaxImageListCount)
         return "Too many tiles!";
     if (c.SpriteCount > MaxImageListCount)

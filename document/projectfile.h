@@ -77,12 +77,13 @@ struct TProjectContent {
 
 // The most cells a map side may have: the map chunk's reader refuses more.
 constexpr int MaxMapSide = 512;
-// The longest map title the map chunk's reader takes back (its name limit is 255).
-constexpr int MaxMapTitleLength = 255;
+// The longest map title the map chunk's reader takes back: ReadString's limit of 255 takes up
+// to 256, and what opens must save again.
+constexpr int MaxMapTitleLength = 256;
 
 // The first reason why content cannot be written as a file that opens again, or "" when it
 // can: "Invalid tile sizes!", "There is no map to save!", "The map must have 1 to 512 cells
-// a side!", "The map title is longer than 255 characters!", "Too many tiles!", "Too many
+// a side!", "The map title is longer than 256 characters!", "Too many tiles!", "Too many
 // sprites!", "A sprite name is longer than 256 characters!", and for an own-game project
 // "Too many blocks!" and "Too many areas!". The project file's writer and the map file's
 // writer both ask it first and write nothing when it names a reason.

@@ -465,9 +465,9 @@ TEST(ProjectFile, ChecksBeforeSaving)
     TMap map(10, 10);
     TMap wide(513, 1);
     TMap titled(1, 1);
-    titled.Name = std::string(256, 't');
+    titled.Name = std::string(257, 't');
     TMap longestTitle(1, 1);
-    longestTitle.Name = std::string(255, 't');
+    longestTitle.Name = std::string(256, 't');   // the longest the reader takes
     TAreaList areas;
     for (int i = 0; i < TAreaList::MaxAreas; ++i)
         areas.Add({0, 0, 1, 1});
@@ -498,8 +498,8 @@ TEST(ProjectFile, ChecksBeforeSaving)
         {"no map", content([](TProjectContent& c) { c.Map = nullptr; }), "There is no map to save!"},
         {"513 cells wide", content([&](TProjectContent& c) { c.Map = &wide; }),
          "The map must have 1 to 512 cells a side!"},
-        {"a title of 256", content([&](TProjectContent& c) { c.Map = &titled; }),
-         "The map title is longer than 255 characters!"},
+        {"a title of 257", content([&](TProjectContent& c) { c.Map = &titled; }),
+         "The map title is longer than 256 characters!"},
         {"65537 tiles", content([](TProjectContent& c) { c.TileCount = 65537; }), "Too many tiles!"},
         {"65537 sprites", content([](TProjectContent& c) { c.SpriteCount = 65537; }), "Too many sprites!"},
         {"a long sprite name", content([&](TProjectContent& c) { c.SpriteNames = &names; }),
