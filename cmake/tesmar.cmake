@@ -13,13 +13,38 @@ else()
   message(FATAL_ERROR "TESMAR_TARGET must be native, win32 or dos, not '${TESMAR_TARGET}'")
 endif()
 
-# tesmar_test(<name> SOURCES <files...> [LIBS <libs...>] [SUITES <suite...>] [LABELS <l...>]
-#             [RESOURCE_LOCK <lock>])
-# Builds one GoogleTest program. Without SUITES it is one ctest test; with SUITES it is one
-# ctest test per suite (--gtest_filter=Suite.*). Tests are never discovered at build time:
-# under Wine that would run the program during the build.
+# tesmar_test_suites(<out> <sources...>)
+# The GoogleTest suites of the sources, in the order they first appear: the first argument of
+# every TEST and TEST_F that begins a line. Each source becomes a dependency of the
+# configuration, so that a suite added to a file gets its ctest test at the next build. A TEST
+# whose suite is not on the macro's own line stops the configuration, rather than leaving the
+# suite out.
+function(tesmar_test_suites out)
+  set(suites)
+  set(macro "^[ \t]*TEST(_F)?[ \t]*\\(")
+  foreach(src ${ARGN})
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+    file(STRINGS "${path}" lines REGEX "${macro}")
+    foreach(line IN LISTS lines)
+      if(NOT line MATCHES "${macro}[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]*,")
+        message(FATAL_ERROR "${path}: cannot read the suite of: ${line}")
+      endif()
+      list(APPEND suites ${CMAKE_MATCH_2})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  set(${out} ${suites} PARENT_SCOPE)
+endfunction()
+
+# tesmar_test(<name> SOURCES <files...> [LIBS <libs...>] [BY_SUITE] [RUN_ELSEWHERE <suite...>]
+#             [LABELS <l...>] [RESOURCE_LOCK <lock>])
+# Builds one GoogleTest program. Without BY_SUITE it is one ctest test; with BY_SUITE it is one
+# ctest test <name>.<Suite> per suite its sources hold (--gtest_filter=Suite.*), except the
+# suites named in RUN_ELSEWHERE, which the caller runs with tests of its own. Tests are never
+# discovered at build time: under Wine that would run the program during the build.
 function(tesmar_test name)
-  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;SUITES;LABELS" ${ARGN})
+  cmake_parse_arguments(T "BY_SUITE" "RESOURCE_LOCK" "SOURCES;LIBS;RUN_ELSEWHERE;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   # The win32 test programs run on the checking heap (tests/support/checkedheap.h); the native
   # build has AddressSanitizer's.
@@ -30,8 +55,20 @@ function(tesmar_test name)
   # The shared test helpers (test files, error texts) for every test program.
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(tests)
-  if(T_SUITES)
-    foreach(suite ${T_SUITES})
+  if(T_BY_SUITE)
+    tesmar_test_suites(suites ${T_SOURCES})
+    foreach(suite ${T_RUN_ELSEWHERE})
+      if(NOT suite IN_LIST suites)
+        message(FATAL_ERROR "${name}: no suite ${suite} to run elsewhere")
+      endif()
+    endforeach()
+    if(T_RUN_ELSEWHERE)
+      list(REMOVE_ITEM suites ${T_RUN_ELSEWHERE})
+    endif()
+    if(NOT suites)
+      message(FATAL_ERROR "${name}: no test suites found in its sources")
+    endif()
+    foreach(suite ${suites})
       add_test(NAME ${name}.${suite} COMMAND ${name} --gtest_filter=${suite}.*)
       list(APPEND tests ${name}.${suite})
     endforeach()
