@@ -2,15 +2,27 @@
 
 #include "bmglib.h"
 #include "ogl2dwrapper.h"
+#include "projectchunks.h"
 
-bool LoadTileSheet(TGLBitmapList* list, const std::string& fileName, uint8_t tileWidth, uint8_t tileHeight)
+bool LoadTileSheet(TGLBitmapList* list, const std::string& fileName, uint8_t tileWidth, uint8_t tileHeight,
+                   bool* tooMany)
 {
+    if (tooMany)
+        *tooMany = false;
     int width = 0, height = 0;
     void* pixels = nullptr;
     if (_GetUnpackedArray(fileName.c_str(), &width, &height, &pixels, 0) != 0)
         return false;
     const int base = list->Count();
     const int cells = TileCellCount(uint32_t(width), uint32_t(height), tileWidth, tileHeight);
+    // A large picture cut into small tiles gives hundreds of thousands of textures, and then a
+    // project that cannot be saved: refuse before making any.
+    if (int64_t(base) + cells > MaxImageListCount) {
+        _FreeBMGMemory(pixels);
+        if (tooMany)
+            *tooMany = true;
+        return false;
+    }
     list->SetCapacity(base + cells);
     for (int n = 0; n < cells; ++n)
         list->Add(nullptr);
@@ -91,8 +103,11 @@ void TTileList::LoadImage(const std::string& fileName, uint8_t tileWidth, uint8_
     TileWidth = tileWidth;
     TileHeight = tileHeight;
     Clear();
-    if (!LoadTileSheet(Images, fileName, tileWidth, tileHeight))
-        throw EInvalidGraphic("Cannot open tile image!");
+    bool tooMany = false;
+    if (!LoadTileSheet(Images, fileName, tileWidth, tileHeight, &tooMany))
+        throw EInvalidGraphic(tooMany ? "Too many tiles! A project holds at most " +
+                                            std::to_string(MaxImageListCount) + "."
+                                      : std::string("Cannot open tile image!"));
     SetCapacity(Images->Count());
     for (int n = 0; n < Images->Count(); ++n)
         Add(new TTileInfo{0, LayerNotSet});
