@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "glyphs.h"
 #include "labelform.h"
+#include "projectchunks.h"
 #include "tiles.h"
 #include "viewcolors.h"
 
@@ -172,9 +173,9 @@ void TfrmSpriteEditor::sbAddClick(TObject*)
     }
     ShowNotice("Please wait...");
     const int before = SpriteCopy->Count();
-    bool read = false;
+    bool read = false, tooMany = false;
     try {
-        read = LoadTileSheet(SpriteCopy, dlgOpenImage->FileName, TileWidth, TileHeight);
+        read = LoadTileSheet(SpriteCopy, dlgOpenImage->FileName, TileWidth, TileHeight, &tooMany);
     } catch (...) {
         // A texture that could not be made: the images cut so far (and the empty entries made
         // for the rest) go, so the lines and the items stay parallel.
@@ -192,7 +193,8 @@ void TfrmSpriteEditor::sbAddClick(TObject*)
     // The notice goes first, so that it does not stand over the message.
     HideNotice();
     if (!read)
-        ShowMessage("Cannot open image!");
+        ShowMessage(tooMany ? "Too many sprites! A project holds at most " + std::to_string(MaxImageListCount) + "."
+                            : std::string("Cannot open image!"));
     xbSpritePaint(xbSprite);
     UpdateButtons();
 }
