@@ -111,8 +111,17 @@ TEST(MapFile, RandomCorruptionAndTruncation)
         TMapFileData d;
         Mark(d);
         std::string message;
-        if (Read(bytes, d, message))
-            return true;
+        if (Read(bytes, d, message)) {
+            // What opens must export again.
+            TProjectContent c;
+            c.TileWidth = d.TileWidth;
+            c.TileHeight = d.TileHeight;
+            c.BlockCount = int(d.Blocks.size());
+            c.Areas = d.Areas.get();
+            c.Map = d.Map.get();
+            EXPECT_EQ(CheckProjectForSave(c), "");
+            return !::testing::Test::HasFailure();
+        }
         EXPECT_EQ(message.rfind("An error occured: ", 0), 0u) << message;
         ExpectMarked(d);
         return !::testing::Test::HasFailure();

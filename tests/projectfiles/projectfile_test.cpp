@@ -24,6 +24,22 @@ bool Read(const fx::Bytes& bytes, TProjectData& out, std::string& message)
     return ReadProjectFile(file.Name, out, message);
 }
 
+// What the save check is given for a project read back.
+TProjectContent ContentOf(const TProjectData& d)
+{
+    TProjectContent c;
+    c.KeenProject = d.KeenProject;
+    c.TileWidth = d.TileWidth;
+    c.TileHeight = d.TileHeight;
+    c.TileCount = d.Tiles.Images.Count;
+    c.SpriteCount = d.Sprites.Count;
+    c.SpriteNames = &d.Sprites.Names;
+    c.BlockCount = int(d.Blocks.size());
+    c.Areas = d.Areas.get();
+    c.Map = d.Map.get();
+    return c;
+}
+
 // Caller data that a refused read must leave as it was.
 void Mark(TProjectData& d)
 {
@@ -354,8 +370,9 @@ TEST(ProjectFile, MissingFile)
     ExpectMarked(d);
 }
 
-// Every truncation and a seeded run of random corruptions: each is either read or refused
-// with the project message, never a crash, and a refusal leaves the caller's data as it was.
+// Every truncation and a seeded run of random corruptions: each is either read, and then saves
+// again, or refused with the project message, never a crash, and a refusal leaves the caller's
+// data as it was.
 TEST(ProjectFile, RandomCorruptionAndTruncation)
 {
     const std::string prefix = ProjectReadMessage("");
@@ -363,8 +380,10 @@ TEST(ProjectFile, RandomCorruptionAndTruncation)
         TProjectData d;
         Mark(d);
         std::string message;
-        if (Read(bytes, d, message))
-            return true;
+        if (Read(bytes, d, message)) {
+            EXPECT_EQ(CheckProjectForSave(ContentOf(d)), "");
+            return !::testing::Test::HasFailure();
+        }
         EXPECT_EQ(message.compare(0, prefix.size() - 1, prefix, 0, prefix.size() - 1), 0) << message;
         ExpectMarked(d);
         return !::testing::Test::HasFailure();

@@ -33,11 +33,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (size == 0)
         std::fgetc(f);
+    // What opens must save again: the save check takes whatever the readers took.
     try {
-        if (pick % 3 == 0)
-            ParseProject(f);
-        else
-            ParseMapFile(f);
+        TProjectContent c;
+        if (pick % 3 == 0) {
+            const auto p = ParseProject(f);
+            c.KeenProject = p->KeenProject;
+            c.TileWidth = p->TileWidth;
+            c.TileHeight = p->TileHeight;
+            c.TileCount = p->Tiles.Images.Count;
+            c.SpriteCount = p->Sprites.Count;
+            c.SpriteNames = &p->Sprites.Names;
+            c.BlockCount = int(p->Blocks.size());
+            c.Areas = p->Areas.get();
+            c.Map = p->Map.get();
+            if (!CheckProjectForSave(c).empty())
+                __builtin_trap();
+        } else {
+            const auto m = ParseMapFile(f);
+            c.TileWidth = m->TileWidth;
+            c.TileHeight = m->TileHeight;
+            c.BlockCount = int(m->Blocks.size());
+            c.Areas = m->Areas.get();
+            c.Map = m->Map.get();
+            if (!CheckProjectForSave(c).empty())
+                __builtin_trap();
+        }
     } catch (const Exception&) {
     }
     std::fclose(f);

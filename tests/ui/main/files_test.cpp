@@ -343,6 +343,105 @@ TEST_F(MainFiles, AFailedOpenOrNewChangesNothing)
     EXPECT_EQ(f->Sprites->Count(), 0);
 }
 
+// The map chunk's reader takes titles of up to 256 characters: such a project, written by
+// another tool, opens, and must then save and open again.
+TEST_F(MainFiles, TheLongestTitleThatOpensIsSavedAgain)
+{
+    NewProject("Short", 6, 6);
+    SaveAs("short.kdp");
+    Bytes file = levelfix::ReadAll(Work + "short.kdp");
+    const std::string shortTitle("Short\0", 6);
+    auto at = std::search(file.begin(), file.end(), shortTitle.begin(), shortTitle.end());
+    ASSERT_NE(at, file.end());
+    const std::string longest(256, 'L');
+    at = file.erase(at, at + 5);
+    file.insert(at, longest.begin(), longest.end());
+    levelfix::WriteAll(Work + "long.kdp", file);
+    Said();
+
+    Open(Work + "long.kdp");
+    TfrmMain* f = frmMain;
+    ASSERT_EQ(f->GetMapTitle(), longest);
+    EXPECT_EQ(f->ProjectInfo.FileName, "long.kdp");
+    f->miSave->Click();
+    EXPECT_EQ(Said(), std::vector<std::string>{});
+    EXPECT_EQ(levelfix::ReadAll(Work + "long.kdp"), file);
+    SaveAs("again.kdp");
+    Open(Work + "again.kdp");
+    EXPECT_EQ(Said(), std::vector<std::string>{});
+    EXPECT_EQ(frmMain->GetMapTitle(), longest);
+}
+
+namespace {
+
+// An 8-bit BMP of one colour, written row by row (quicker than encoding a PNG of that size).
+void WriteFlatBmp(const std::string& name, int w, int h)
+{
+    const uint32_t line = (uint32_t(w) + 3) / 4 * 4, offset = 14 + 40 + 4;
+    const uint32_t size = offset + line * uint32_t(h);
+    Bytes header(offset, 0);
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = uint8_t(v >> (8 * i));
+    };
+    header[0] = 'B', header[1] = 'M';
+    put32(2, size);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, uint32_t(w));
+    put32(22, uint32_t(h));
+    header[26] = 1;    // planes
+    header[28] = 8;    // bits per pixel
+    put32(46, 1);      // colours used
+    header[54] = 200;  // the one colour
+    FILE* f = fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(header.data(), 1, header.size(), f);
+    const Bytes row(line, 0);
+    for (int y = 0; y < h; ++y)
+        fwrite(row.data(), 1, row.size(), f);
+    fclose(f);
+}
+
+}  // namespace
+
+// Pictures "New..." must not take: one whose file is far shorter than the size it states, and
+// one of more 16-pixel tiles than a project can save (257 x 256). Each is refused with a
+// message before a tile is cut, and the open project stays as it was.
+TEST_F(MainFiles, NewRefusesAPictureItCouldNotSave)
+{
+    NewProject("Old", 6, 6);
+    SaveAs("old.kdp");
+    TfrmMain* f = frmMain;
+    TMap* map = f->Map;
+    const int tiles = f->Tiles->Count();
+    const std::string caption = Caption();
+    Said();
+
+    Bytes tga(366, 0x30);   // uncoded 24-bit, 4097 x 12336
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0x30, 0x30, 24, 0};
+    std::copy(header, header + 18, tga.begin());
+    levelfix::WriteAll(Work + "damaged.tga", tga);
+    WriteFlatBmp(Work + "large.bmp", 257 * 16, 256 * 16);
+    const struct {
+        const char* What;
+        std::string Image;
+        std::string Message;
+    } cases[] = {
+        {"a damaged TGA", Work + "damaged.tga", "Cannot open tile image!"},
+        {"65792 tiles", Work + "large.bmp", "Too many tiles! A project holds at most 65536."},
+    };
+    for (const auto& c : cases) {
+        NewProject("New", 5, 5, 4, c.Image);   // an episode project: 16-pixel tiles
+        EXPECT_EQ(Said(), std::vector<std::string>{c.Message}) << c.What;
+        EXPECT_EQ(f->Map, map) << c.What;
+        EXPECT_EQ(f->Tiles->Count(), tiles) << c.What;
+        EXPECT_EQ(Caption(), caption) << c.What;
+        EXPECT_EQ(f->ProjectInfo.FileName, "old.kdp") << c.What;
+    }
+    DeleteFileA((Work + "large.bmp").c_str());
+}
+
 TEST_F(MainFiles, AModifiedProjectIsSavedOnlyWhenTheAnswerSaysSo)
 {
     // Before Open and before the close: Yes saves and goes on only when the save succeeded, No
