@@ -74,8 +74,18 @@ void DeleteHelperContext(HGLRC rc, GLuint& framebuffer, GLuint& color)
 
 // --- TGLBitmap ---------------------------------------------------------------------------
 
+namespace {
+
+uint64_t NextBitmapSerial()
+{
+    static uint64_t last = 0;
+    return ++last;
+}
+
+}  // namespace
+
 TGLBitmap::TGLBitmap(int width, int height, const void* rgba, bool mipmap, bool useMaster)
-    : Width(width), Height(height), Group(TextureGroupFor(useMaster))
+    : Width(width), Height(height), Group(TextureGroupFor(useMaster)), Serial(NextBitmapSerial())
 {
     Texture = CreateTexture(width, height, rgba, mipmap, useMaster);
 }

@@ -40,6 +40,9 @@ public:
     int32_t Height;
     GLuint Texture;
     int Group;   // the share group that owns Texture
+    // A number no other bitmap of this run has had: caches of copies key on it, since a new
+    // bitmap may get a freed one's address and texture name.
+    const uint64_t Serial;
 };
 
 class TGLSurface {
