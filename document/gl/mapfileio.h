@@ -17,6 +17,7 @@
 #include "arealist.h"
 #include "blocklist.h"
 #include "mapobject.h"
+#include "project.h"
 
 // The objects a map file is written from; none is owned or changed. A list given as null is
 // written as an empty one; the map must be there.
@@ -29,16 +30,10 @@ struct TMapFileSource {
     TMap* Map = nullptr;
 };
 
-// A map file read: every object new and owned. A map file carries no brushes, tile sheet or
-// sprites: the caller keeps its own tile sheet and sprites and empties its brushes.
-struct TMapFileObjects {
-    uint8_t TileWidth = 0, TileHeight = 0;
-    std::unique_ptr<TAreaList> Areas;     // the file stores no current area: none is current
-    std::unique_ptr<TAnimList> Anims;
-    std::unique_ptr<TBlockList> Blocks;
-    std::unique_ptr<TActionGroupList> ActionGroups;
-    std::unique_ptr<TMap> Map;
-};
+// A map file read: every object new and owned, with the tile size. A map file carries no
+// brushes, tile sheet or sprites: those stay null (the caller keeps its own tile sheet and
+// sprites and empties its brushes), and the file stores no current area, so none is current.
+struct TMapFileObjects : TProject {};
 
 // The project a map file is read into: its tile size, and whether it holds tiles or sprites,
 // which keep their size (CheckMapFileTileSize).

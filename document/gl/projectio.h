@@ -26,6 +26,7 @@
 #include "blocklist.h"
 #include "brushlist.h"
 #include "mapobject.h"
+#include "project.h"
 #include "projectchunks.h"
 #include "tiles.h"
 
@@ -47,21 +48,10 @@ struct TProjectSource {
 };
 
 // A project read from a file: every object new and owned. The lists an episode project does not
-// store are there and empty.
-struct TProjectObjects {
-    bool KeenProject = false;
-    uint8_t Episode = 0;                  // as stored
-    uint8_t TileWidth = 0, TileHeight = 0;
-    std::unique_ptr<TTileList> Tiles;
-    std::unique_ptr<TGLBitmapStringList> Sprites;
-    std::unique_ptr<TBlockList> Blocks;
-    std::unique_ptr<TAnimList> Anims;
-    // Previews all null, for the caller to make in the brush palette's context (its
-    // PreviewOwner is GLBrushPreviews()), except those of PreviewsRefused, which stay null.
-    std::unique_ptr<TBrushList> Brushes;
-    std::unique_ptr<TActionGroupList> ActionGroups;
-    std::unique_ptr<TAreaList> Areas;     // no areas: no current area
-    std::unique_ptr<TMap> Map;
+// store are there and empty. Brush previews are all null, for the caller to make in the brush
+// palette's context (the list's PreviewOwner is GLBrushPreviews()), except those of
+// PreviewsRefused, which stay null.
+struct TProjectObjects : TProject {
     std::vector<int> PreviewsRefused;     // brush numbers (from 1) too large for one texture
     std::vector<std::string> Notices;     // one message per refused preview, for the user
 };
