@@ -172,8 +172,10 @@ void TMapRender::SetProject(TMap* map, uint8_t tileWidth, uint8_t tileHeight, TT
     Anims = anims;
     Blocks = blocks;
     Sprites = sprites;
-    SetMap(map);
     Areas = areas;
+    // Everything of the new project is stored before anything lays out or paints.
+    Map = map;
+    Selection = SelectionFrame = TRect{-1, -1, -1, -1};
     UpdateScrollRanges();
     Resize();
     CenterView();

@@ -57,7 +57,8 @@ public:
     TMapRender(const TMapRender&) = delete;
     TMapRender& operator=(const TMapRender&) = delete;
 
-    // Binds a project's map and lists, lays out, centres and repaints synchronously.
+    // Binds a project's map and lists (all stored before anything is drawn), clears the
+    // selection, lays out, centres and repaints synchronously.
     void SetProject(TMap* map, uint8_t tileWidth, uint8_t tileHeight, TTileList* tiles, TAnimList* anims,
                     TBlockList* blocks, TGLBitmapStringList* sprites, TAreaList* areas);
     // Shows another map (nothing for the one shown): lays out, centres, clears the selection,

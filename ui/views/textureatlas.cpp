@@ -218,6 +218,7 @@ bool TTextureAtlas::Copy(Cell& c, const TGLBitmap* b)
     }
     c.Entry.Bitmap = b;
     c.Entry.Source = b->Texture;
+    c.Entry.Serial = b->Serial;
     Place(c);
     return true;
 }
@@ -230,7 +231,7 @@ const TAtlasEntry* TTextureAtlas::Find(int slot, int key, const TGLBitmap* b)
     if (size_t(key) >= cells.size())
         cells.resize(size_t(key) + 1);
     Cell& c = cells[size_t(key)];
-    if (c.PageIndex >= 0 && c.Entry.Bitmap == b && c.Entry.Source == b->Texture)
+    if (c.PageIndex >= 0 && c.Entry.Serial == b->Serial)
         return &c.Entry;
     if (!Copy(c, b)) {
         Release(c);

@@ -11,7 +11,8 @@
 // deleted at the next Collect, since drawing gathered but not yet issued may still name it.
 // The bitmaps themselves stay as they are (they are what is read back and saved). Each view
 // keeps an atlas of its own, keyed by the numbers of its own lists: an entry remembers the
-// bitmap and its texture name and is copied again when either changes under the same number
+// bitmap's serial (which no later bitmap takes over, as it may take the address and texture
+// name of a freed one) and is copied again when another bitmap stands under the same number
 // (an image replaced by a new one), and the views clear it when a whole list may have been
 // made anew (a new project, a palette given its list), whose images can reuse the memory and
 // texture names of the old ones.
@@ -29,6 +30,7 @@
 struct TAtlasEntry {
     const TGLBitmap* Bitmap = nullptr;   // what the entry was copied from
     GLuint Source = 0;                    // its texture name then
+    uint64_t Serial = 0;                  // its serial (never reused, unlike the two above)
     GLuint Texture = 0;                   // the page
     float U0 = 0, V0 = 0, U1 = 0, V1 = 0; // the copy's texture coordinates
     bool Mipmapped = false;              // the page (and the source) filter with mipmaps
