@@ -151,10 +151,12 @@ void TfrmMain::StartBrushEdit(TBrushItem* brush)
     cbEditBrushCat->SetEnabled(brush == nullptr);
     TMap* edited;
     if (!brush) {
-        edited = new TMap(4, 4);
+        BrushMap = std::make_unique<TMap>(4, 4);
+        edited = BrushMap.get();
         xbBrushes->Tag = 0;
     } else {
-        edited = new TMap(brush->Width, brush->Height);
+        BrushMap = std::make_unique<TMap>(brush->Width, brush->Height);
+        edited = BrushMap.get();
         // Written outside any step: the brush's own tiles are where its history starts.
         for (int i = 0; i < brush->Width * brush->Height; ++i)
             edited->SetTile(0, uint16_t(i % brush->Width), uint16_t(i / brush->Width), brush->Tiles[i]);
@@ -196,11 +198,9 @@ void TfrmMain::EndBrushEdit()
 {
     SetFormMenu(this, mnuMain);
     pBrushCreate->SetVisible(false);
-    TMap* edited = Map;
     // The view shows the real map again before the brush's own map goes.
     LeaveSubEdit();
-    if (edited != Map)
-        delete edited;
+    BrushMap.reset();
     RefreshBrushPalette();
     RefreshAll();
 }

@@ -124,28 +124,17 @@ bool TfrmMain::LoadProject(const std::string& path)
         ShowMessage(message);
         return false;
     }
-    TProjectLists lists;
-    lists.Tiles = read.Tiles.release();
-    lists.Sprites = read.Sprites.release();
-    lists.Blocks = read.Blocks.release();
-    lists.Anims = read.Anims.release();
-    lists.Brushes = read.Brushes.release();
-    lists.ActionGroups = read.ActionGroups.release();
-    lists.Areas = read.Areas.release();
-    lists.Map = read.Map.release();
-    lists.KeenProject = read.KeenProject;
-    lists.Episode = read.Episode;
-    lists.TileWidth = read.TileWidth;
-    lists.TileHeight = read.TileHeight;
-    lists.PreviewsRefused = read.PreviewsRefused;
-    TakeProject(*this, lists);
+    TProjectTake take;
+    take.PreviewsRefused = read.PreviewsRefused;
+    const std::vector<std::string> notices = read.Notices;
+    TakeProject(*this, std::make_unique<TProject>(std::move(read)), take);
     ProjectInfo.FileName = ExtractFileName(path);
     ProjectInfo.Folder = ExtractFilePath(path);
     ProjectFolder = ProjectInfo.Folder;
     ProjectInfo.Modified = true;   // so that the caption is rebuilt by the clear below
     SetModified(false);
     FinishProjectChange(*this);
-    for (const std::string& notice : read.Notices)
+    for (const std::string& notice : notices)
         ShowMessage(notice);
     return true;
 }

@@ -7,67 +7,81 @@
 #include "bitmaplist.h"
 #include "blocklist.h"
 #include "brushlist.h"
+#include "brushpreviews.h"
 #include "levelmapping.h"
 #include "mainwin.h"
 #include "mapobject.h"
+#include "project.h"
 #include "tiles.h"
 
-namespace {
-
-template <class T>
-void Replace(T*& mine, T*& given)
+void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectTake& take)
 {
-    if (!given)
-        return;
-    delete mine;
-    mine = given;
-    given = nullptr;
-}
-
-}  // namespace
-
-void TakeProject(TfrmMain& f, TProjectLists& lists)
-{
-    const uint8_t tw = lists.TileWidth, th = lists.TileHeight;
-    // Nothing may draw from a list while it is replaced: the palettes let go first (the item
-    // palettes keep their draw handlers).
-    f.TileRender->SetBitmapList(nullptr, tw, th);
-    f.SpriteRender->SetBitmapList(nullptr, tw, th);
-    f.BlockRender->SetItemCallback(0, tw, th, f.BlockRender->OnDrawItem);
-    f.AnimRender->SetItemCallback(0, tw, th, f.AnimRender->OnDrawItem);
-    f.BrushRender->SetItemCallback(0, 64, 64, f.BrushRender->OnDrawItem);
-    if (lists.Brushes || lists.ClearBrushes) {
-        f.DrawState->Pattern = nullptr;
-        f.DrawState->Brush = 0;
+    // The open project stays whole and alive until the end: every view and the tools are
+    // handed the new one first, so nothing ever draws from a list that is gone.
+    // A stroke held through the command ends on the map it began on.
+    f.EndToolStroke();
+    std::unique_ptr<TProject> old = std::move(f.Project);
+    TProject& p = *project;
+    const bool newBrushes = p.Brushes != nullptr || take.ClearBrushes;
+    if (old) {
+        if (!p.Tiles)
+            p.Tiles = std::move(old->Tiles);
+        if (!p.Sprites)
+            p.Sprites = std::move(old->Sprites);
+        if (!p.Blocks)
+            p.Blocks = std::move(old->Blocks);
+        if (!p.Anims)
+            p.Anims = std::move(old->Anims);
+        if (!p.Brushes && !take.ClearBrushes)
+            p.Brushes = std::move(old->Brushes);
+        if (!p.ActionGroups)
+            p.ActionGroups = std::move(old->ActionGroups);
+        if (!p.Areas)
+            p.Areas = std::move(old->Areas);
+        if (!p.Map)
+            p.Map = std::move(old->Map);
     }
+    if (!p.Tiles)
+        p.Tiles = std::make_unique<TTileList>();
+    if (!p.Sprites)
+        p.Sprites = std::make_unique<TGLBitmapStringList>();
+    if (!p.Blocks)
+        p.Blocks = std::make_unique<TBlockList>(p.TileWidth, p.TileHeight);
+    if (!p.Anims)
+        p.Anims = std::make_unique<TAnimList>();
+    if (!p.Brushes) {
+        p.Brushes = std::make_unique<TBrushList>();
+        p.Brushes->PreviewOwner = GLBrushPreviews();
+    }
+    if (!p.ActionGroups)
+        p.ActionGroups = std::make_unique<TActionGroupList>();
+    if (!p.Areas)
+        p.Areas = std::make_unique<TAreaList>();
 
-    Replace(f.ActionGroups, lists.ActionGroups);
-    Replace(f.Tiles, lists.Tiles);
-    Replace(f.Blocks, lists.Blocks);
-    Replace(f.Map, lists.Map);
-    const bool newBrushes = lists.Brushes != nullptr;
-    Replace(f.Brushes, lists.Brushes);
-    Replace(f.Anims, lists.Anims);
-    Replace(f.Sprites, lists.Sprites);
-    Replace(f.Areas, lists.Areas);
-    if (lists.ClearBrushes)
-        f.Brushes->Clear();
-    if (!f.ActionGroups)
-        f.ActionGroups = new TActionGroupList;
-
-    f.KeenProject = lists.KeenProject ? 1 : 0;
-    if (lists.Episode != 0)
-        f.LevelData.Episode = lists.Episode;
+    const uint8_t tw = p.TileWidth, th = p.TileHeight;
+    f.Project = std::move(project);
+    f.Map = p.Map.get();
+    f.Tiles = p.Tiles.get();
+    f.Sprites = p.Sprites.get();
+    f.Blocks = p.Blocks.get();
+    f.Anims = p.Anims.get();
+    f.Brushes = p.Brushes.get();
+    f.ActionGroups = p.ActionGroups.get();
+    f.Areas = p.Areas.get();
+    f.KeenProject = p.KeenProject ? 1 : 0;
+    f.LevelData.Episode = p.Episode;
     f.TileWidth = tw;
     f.TileHeight = th;
-
+    // The previews are cut from the new tile sheet, at the new tile size.
     if (newBrushes) {
-        for (int i = 1; i <= f.Brushes->Count(); ++i) {
+        f.DrawState->Pattern = nullptr;
+        f.DrawState->Brush = 0;
+        for (int i = 1; i <= p.Brushes->Count(); ++i) {
             bool refused = false;
-            for (int r : lists.PreviewsRefused)
+            for (int r : take.PreviewsRefused)
                 refused = refused || r == i;
             if (!refused)
-                f.Brushes->SetPreview(i, f.MakeBrushPreview(*f.Brushes->GetBrush(i)));
+                p.Brushes->SetPreview(i, f.MakeBrushPreview(*p.Brushes->GetBrush(i)));
         }
     }
 
@@ -82,6 +96,8 @@ void TakeProject(TfrmMain& f, TProjectLists& lists)
     f.lbBrushCat->Items.Assign(*f.Brushes->Categories);
     f.cbBrushCat->SetItemIndex(0);
 
+    // The block strip takes its height first: the map view is centred in the room it leaves.
+    f.UpdateTilePanelWidth();
     f.MapRender->SetProject(f.Map, tw, th, f.Tiles, f.Anims, f.Blocks, f.Sprites, f.Areas);
 
     if (f.KeenProject) {
@@ -90,7 +106,9 @@ void TakeProject(TfrmMain& f, TProjectLists& lists)
         f.LevelData.Height = f.Map->Height;
         LevelNameFromTitle(f.GetMapTitle(), f.LevelData.Name);
     }
+    // The old history's steps name the old map and areas: it goes before they do.
     f.StartFreshUndoHistory();
+    old.reset();
 }
 
 void FinishProjectChange(TfrmMain& f)

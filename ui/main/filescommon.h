@@ -4,20 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "labelform.h"
 
 class TfrmMain;
-class TActionGroupList;
-class TAnimList;
-class TAreaList;
-class TBlockList;
-class TBrushList;
-class TGLBitmapStringList;
-class TMap;
-class TTileList;
+struct TProject;
 
 // Shows the notice for its lifetime (hidden again on every path, an exception included).
 class TNoticeScope {
@@ -28,30 +22,22 @@ public:
     TNoticeScope& operator=(const TNoticeScope&) = delete;
 };
 
-// Lists that replace the window's. A null list is not replaced; every list given is owned by
-// the window afterwards. Episode 0 keeps the window's episode.
-struct TProjectLists {
-    TTileList* Tiles = nullptr;
-    TGLBitmapStringList* Sprites = nullptr;
-    TBlockList* Blocks = nullptr;
-    TAnimList* Anims = nullptr;
-    TBrushList* Brushes = nullptr;
-    TActionGroupList* ActionGroups = nullptr;
-    TAreaList* Areas = nullptr;
-    TMap* Map = nullptr;
-    bool ClearBrushes = false;            // empty the window's brushes (a map file has none)
-    bool KeenProject = false;
-    uint8_t Episode = 0;
-    uint8_t TileWidth = 0, TileHeight = 0;
+// How a new project takes the place of the open one.
+struct TProjectTake {
+    // The lists the new project leaves null are the open project's, carried over (a map file
+    // brings no tile sheet, sprites or brushes); with ClearBrushes the brushes start empty.
+    bool ClearBrushes = false;
     std::vector<int> PreviewsRefused;     // brushes (from 1) that get no preview
 };
 
-// Puts the lists in place of the window's (the old ones freed) with the kind, episode and tile
-// size: the palettes are detached first and bound again to the new lists, the brushes get their
-// previews (brush category 0 shown), the map view takes the project, the drawing state's brush
+// Puts the new project in place of the open one, which is freed last, after every view and
+// the tools have let go of it: the lists the new one lacks are carried over, the window's
+// views of the lists, kind, episode (the project's byte, whatever its value) and tile size
+// follow, the block strip takes its height, the brushes get their previews (brush category 0
+// shown), the palettes and the map view are bound to the new lists, the drawing state's brush
 // is dropped when the brushes changed, an episode project's level data follows the map, and a
 // fresh undo history starts. Nothing here fails beyond what the views raise.
-void TakeProject(TfrmMain& f, TProjectLists& lists);
+void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectTake& take = {});
 
 // The end of every command that replaced the project: caption, every refresh, tile 1 current.
 void FinishProjectChange(TfrmMain& f);

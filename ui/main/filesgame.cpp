@@ -11,7 +11,13 @@
 // through the message sink; nothing escapes these commands.
 #include "mainwin.h"
 
+#include <algorithm>
+
+#include "actiongroups.h"
+#include "anim.h"
 #include "application.h"
+#include "arealist.h"
+#include "blocklist.h"
 #include "classes.h"
 #include "dialogs.h"
 #include "filescommon.h"
@@ -151,17 +157,14 @@ void TfrmMain::miImportMapClick(TObject*)
         ShowMessage(message);
         return;
     }
-    TProjectLists lists;
-    lists.Areas = read.Areas.release();
-    lists.Anims = read.Anims.release();
-    lists.Blocks = read.Blocks.release();
-    lists.ActionGroups = read.ActionGroups.release();
-    lists.Map = read.Map.release();
-    lists.ClearBrushes = true;
-    lists.KeenProject = false;
-    lists.TileWidth = read.TileWidth;
-    lists.TileHeight = read.TileHeight;
-    TakeProject(*this, lists);
+    // The map file's lists with the open project's tile sheet and sprites; no brushes. The
+    // episode stays what it was, as the default of the next game-level dialog.
+    auto project = std::make_unique<TProject>(std::move(read));
+    project->KeenProject = false;
+    project->Episode = LevelData.Episode;
+    TProjectTake take;
+    take.ClearBrushes = true;
+    TakeProject(*this, std::move(project), take);
     ProjectInfo.Modified = false;
     SetModified(true);
     FinishProjectChange(*this);
@@ -200,19 +203,43 @@ void TfrmMain::miImportClick(TObject*)
         ShowMessage(e.Message);
         return;
     }
-    int dx = 0, dy = 0;
-    MapRender->ResizeMap(data.Width, data.Height, &dx, &dy, 0);
-    ImportLevelPlanes(*Map, data, SpriteCount());
+    // A project of the level's episode on a map of its own, with the open project's tile sheet,
+    // sprites and brushes; the lists such a project does not keep start empty. The new map is
+    // the open one's planes resized to the level (top left kept), so the third tile layer,
+    // which a level does not hold, keeps what it showed; the level's planes go over it.
+    auto project = std::make_unique<TProject>();
+    try {
+        project->Map = std::make_unique<TMap>(Map->Width, Map->Height);
+        TMap& m = *project->Map;
+        const size_t cells = size_t(Map->Width) * Map->Height;
+        for (int l = 0; l < 3; ++l)
+            std::copy(Map->Layers[l], Map->Layers[l] + cells, m.Layers[l]);
+        std::copy(Map->Blocks, Map->Blocks + cells, m.Blocks);
+        std::copy(Map->Items, Map->Items + cells, m.Items);
+        int dx = 0, dy = 0;
+        m.Resize(data.Width, data.Height, &dx, &dy, 0);
+        ImportLevelPlanes(m, data, SpriteCount());
+    } catch (...) {
+        FreeLevelPlanes(&data);
+        throw;
+    }
     FreeLevelPlanes(&data);
+    project->Map->Name = TitleFromLevelName(data.Name);
+    project->Blocks = std::make_unique<TBlockList>(TileWidth, TileHeight);
+    project->Anims = std::make_unique<TAnimList>();
+    project->ActionGroups = std::make_unique<TActionGroupList>();
+    project->Areas = std::make_unique<TAreaList>();
+    project->KeenProject = true;
+    project->Episode = data.Episode;
+    project->TileWidth = TileWidth;
+    project->TileHeight = TileHeight;
     for (int t = 1; t <= Tiles->Count(); ++t)
         Tiles->SetDefaultLayer(t, EpisodeDefaultLayer(data.Episode, t));
+    TakeProject(*this, std::move(project));
     LevelData = data;
-    KeenProject = 1;
     SetMapTitle(TitleFromLevelName(data.Name));
-    StartFreshUndoHistory();
     SetModified(true);
     FinishProjectChange(*this);
-    MapRender->Paint();
 }
 
 void TfrmMain::miExportClick(TObject*)

@@ -19,6 +19,7 @@
 #include "folders.h"
 #include "levelmapping.h"
 #include "mapobject.h"
+#include "project.h"
 #include "projectproperties.h"
 #include "tiles.h"
 #include "workingfiles.h"
@@ -80,21 +81,21 @@ bool TfrmMain::NewProject(const std::string& title, const std::string& imageFile
     auto brushes = std::make_unique<TBrushList>();
     brushes->PreviewOwner = GLBrushPreviews();
 
-    TProjectLists lists;
-    lists.Tiles = tiles.release();
-    lists.Sprites = sprites.release();
-    lists.Blocks = new TBlockList(tileWidth, tileHeight);
-    lists.Anims = new TAnimList;
-    lists.Brushes = brushes.release();
-    lists.ActionGroups = new TActionGroupList;
+    auto project = std::make_unique<TProject>();
+    project->Tiles = std::move(tiles);
+    project->Sprites = std::move(sprites);
+    project->Blocks = std::make_unique<TBlockList>(tileWidth, tileHeight);
+    project->Anims = std::make_unique<TAnimList>();
+    project->Brushes = std::move(brushes);
+    project->ActionGroups = std::make_unique<TActionGroupList>();
     // A new map starts without the areas of the project before.
-    lists.Areas = new TAreaList;
-    lists.Map = map.release();
-    lists.KeenProject = keen;
-    lists.Episode = keen ? episode : 0;
-    lists.TileWidth = tileWidth;
-    lists.TileHeight = tileHeight;
-    TakeProject(*this, lists);
+    project->Areas = std::make_unique<TAreaList>();
+    project->Map = std::move(map);
+    project->KeenProject = keen;
+    project->Episode = keen ? episode : 0;
+    project->TileWidth = tileWidth;
+    project->TileHeight = tileHeight;
+    TakeProject(*this, std::move(project));
     ProjectInfo.FileName.clear();
     ProjectInfo.Modified = false;
     SetModified(true);

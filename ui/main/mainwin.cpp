@@ -17,6 +17,7 @@
 #include "inifiles.h"
 #include "mapobject.h"
 #include "ogl2d.h"
+#include "project.h"
 #include "tiles.h"
 #include "undolist.h"
 #include "viewcolors.h"
@@ -195,15 +196,23 @@ void TfrmMain::FormCreate(TObject*)
         c->SetColor(ColorBackground);
         c->Font.SetColor(ColorText);
     }
-    Sprites = new TGLBitmapStringList;
-    Anims = new TAnimList;
-    Areas = new TAreaList;
+    Project = std::make_unique<TProject>();
+    Project->TileWidth = TileWidth;
+    Project->TileHeight = TileHeight;
+    Project->Sprites = std::make_unique<TGLBitmapStringList>();
+    Sprites = Project->Sprites.get();
+    Project->Anims = std::make_unique<TAnimList>();
+    Anims = Project->Anims.get();
+    Project->Areas = std::make_unique<TAreaList>();
+    Areas = Project->Areas.get();
     DrawState = new TDrawState;   // tile mode, 1 x 1, nothing current, draw tool on
     // The first shared context made: it becomes the master whose textures every view sees.
     TileRender = new TTileRender(xbTiles, true);
-    Blocks = new TBlockList(TileWidth, TileHeight);
+    Project->Blocks = std::make_unique<TBlockList>(TileWidth, TileHeight);
+    Blocks = Project->Blocks.get();
     UndoList = new TUndoList;
-    Tiles = new TTileList;
+    Project->Tiles = std::make_unique<TTileList>();
+    Tiles = Project->Tiles.get();
     const TActionImages icons = ActionImages();
     MapRender = new TMapRender(xbMap, DrawState, &icons);
     BindMapDrawCell();
@@ -215,7 +224,8 @@ void TfrmMain::FormCreate(TObject*)
     BlockRender->SetShowSelection(false);
     BlockRender->SetEnabled(false);
     BlockRender->RightClickDeselects = 1;
-    Brushes = new TBrushList;
+    Project->Brushes = std::make_unique<TBrushList>();
+    Brushes = Project->Brushes.get();
     // Previews are textures of the brush palette's own context; the list deletes them there.
     Brushes->PreviewOwner = GLBrushPreviews();
     // The one view with a context of its own.
@@ -273,16 +283,18 @@ void TfrmMain::WriteSettings()
 void TfrmMain::FormDestroy(TObject*)
 {
     FCreated = false;
-    DeleteAndClear(ActionGroups);
-    DeleteAndClear(Tiles);
-    DeleteAndClear(Blocks);
-    DeleteAndClear(Map);
+    Map = nullptr;
+    Tiles = nullptr;
+    Sprites = nullptr;
+    Blocks = nullptr;
+    Anims = nullptr;
+    Brushes = nullptr;
+    ActionGroups = nullptr;
+    Areas = nullptr;
+    BrushMap.reset();
+    Project.reset();
     DeleteAndClear(UndoList);
-    DeleteAndClear(Brushes);
     DeleteAndClear(DrawState);
-    DeleteAndClear(Anims);
-    DeleteAndClear(Sprites);
-    DeleteAndClear(Areas);
     DeleteAndClear(AnimRender);
     DeleteAndClear(SpriteRender);
     DeleteAndClear(BrushRender);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "XPaintBox.h"
@@ -45,6 +46,7 @@ class TTileChangeList;
 class TTileList;
 class TUndoList;
 struct TBrushItem;
+struct TProject;
 
 // The open project's file.
 struct TProjectInfo {
@@ -361,6 +363,11 @@ public:
     TShiftState LastShift = 0;
     uint8_t ToolState = 3;
     uint8_t TileWidth = 32, TileHeight = 32;
+    // The open project, owned here and nowhere else; a project change replaces it whole
+    // (TakeProject). The list pointers below are views of it for the window's code (Map is the
+    // brush's own map, BrushMap, while a brush is edited); none of them owns.
+    std::unique_ptr<TProject> Project;
+    std::unique_ptr<TMap> BrushMap;
     TMap* Map = nullptr;
     TTileList* Tiles = nullptr;
     TBlockList* Blocks = nullptr;
