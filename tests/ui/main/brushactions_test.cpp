@@ -68,7 +68,6 @@ protected:
             return nullptr;
         GiveProject(false, 32);
         f->Blocks->Add(NewBlock(32, 32));
-        f->ActionGroups = new TActionGroupList;
         f->ActionGroups->AddGroup("door");
         f->ActionGroups->AddGroup("switch");
         TActionGroup* g = f->ActionGroups->GetGroup(1);

@@ -8,14 +8,20 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 
 #include "../../levels/levelfixtures.h"
+#include "animeditor.h"
+#include "blockeditor.h"
+#include "blocks.h"
 #include "fileio.h"
 #include "keenselect.h"
 #include "labelform.h"
 #include "levelmapping.h"
+#include "project.h"
 #include "projectproperties.h"
+#include "spriteeditor.h"
 #include "timer.h"
 #include "undolist.h"
 
@@ -791,4 +797,149 @@ TEST_F(MainFiles, KeenFilesAreMadeFromTheGamesExecutable)
     Dialogs.Dialogs.QueueFileAnswer(true, game + "keen4e.com");
     frmMain->miCreateKeenFiles->Click();
     EXPECT_EQ(Said(), std::vector<std::string>{"Please choose a Keen executable!"});
+}
+
+namespace {
+
+// Wraps the map view's cell overlay, which runs in every frame the view draws: each time, the
+// lists the view reads and the window's own views of them must be the open project's.
+struct TLiveListsWatch {
+    int Cells = 0;
+    int Stale = 0;
+    void Install(TfrmMain* f)
+    {
+        TMapDrawCellEvent inner = f->MapRender->OnDrawCell;
+        f->MapRender->OnDrawCell = [this, f, inner](TGLRender* r, uint16_t x, uint16_t y, int px, int py, uint8_t w,
+                                                    uint8_t h) {
+            const TMapRender* v = f->MapRender;
+            const TProject* p = f->Project.get();
+            const bool live = p && v->Map == p->Map.get() && v->Tiles == p->Tiles.get() &&
+                              v->Anims == p->Anims.get() && v->Blocks == p->Blocks.get() &&
+                              v->Sprites == p->Sprites.get() && v->Areas == p->Areas.get() &&
+                              f->Map == p->Map.get() && f->Areas == p->Areas.get() &&
+                              f->ActionGroups == p->ActionGroups.get() && f->Brushes == p->Brushes.get();
+            ++Cells;
+            Stale += live ? 0 : 1;
+            if (inner)
+                inner(r, x, y, px, py, w, h);
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(MainFiles, EveryRouteToAnotherProjectDrawsOnlyItsLiveLists)
+{
+    // The game's files for the level import.
+    const std::string game = Work + "game\\";
+    CreateDirectoryA(game.c_str(), nullptr);
+    const levelfix::LevelFilePair pair = levelfix::LevelFileBytes({{1, levelfix::MakeLevel(14, 10, "Cave", 2)}});
+    levelfix::WriteAll(game + "editmaps.ck4", pair.Edit);
+    levelfix::WriteAll(game + "maphead.ck4", pair.Head);
+
+    NewProject("First", 12, 9);
+    TfrmMain* f = frmMain;
+    ASSERT_NE(f->Map, nullptr);
+    f->Areas->Add(TRect{1, 1, 4, 3});
+    f->Areas->Add(TRect{5, 2, 8, 6});
+    SaveAs("first.kdp");
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "first.kdm");
+    f->miExportMap->Click();
+    EXPECT_TRUE(Said().empty());
+
+    TLiveListsWatch watch;
+    watch.Install(f);
+    // Each route starts from a shown project with the area tool on and every layer shown.
+    auto areaToolOn = [&] {
+        f->SetModified(false);
+        for (int l = 0; l < MapLayerCount; ++l)
+            f->SetLayerVisible(l, true);
+        f->sbArea->Click();
+        Application->ProcessMessages();
+        EXPECT_EQ(f->MapRender->ShowAreas, 1);
+        watch.Cells = watch.Stale = 0;
+    };
+    auto pressOk = [](TWinControl* button) { PostMessageA(button->Handle(), BM_CLICK, 0, 0); };
+    const std::vector<std::pair<const char*, std::function<void()>>> routes = {
+        {"New", [&] { NewProject("Second", 10, 8); }},
+        {"Open", [&] { Open(Work + "first.kdp"); }},
+        {"map-file import",
+         [&] {
+             Dialogs.Dialogs.QueueFileAnswer(true, Work + "first.kdm");
+             f->miImportMap->Click();
+         }},
+        {"block editor's OK",
+         [&] {
+             QueueModalSteps({[&](TForm* form) {
+                 f->Blocks->Add(NewBlock(32, 32));
+                 pressOk(static_cast<TfrmBlockEditor*>(form)->BitBtn1);
+             }});
+             f->miBlockEditor->Click();
+         }},
+        {"animation editor's OK",
+         [&] {
+             QueueModalSteps({[&](TForm* form) { pressOk(static_cast<TfrmAnim*>(form)->BitBtn1); }});
+             f->miAnimEditor->Click();
+         }},
+        {"sprite editor's OK",
+         [&] {
+             QueueModalSteps({[&](TForm* form) {
+                 auto* d = static_cast<TfrmSpriteEditor*>(form);
+                 std::vector<uint8_t> px(32 * 32 * 4, 90);
+                 d->SpriteCopy->AddNamed(new TGLBitmap(32, 32, px.data(), true, true), "ball");
+                 pressOk(d->BitBtn1);
+             }});
+             f->miSpriteEditor->Click();
+         }},
+        {"game-level import",
+         [&] {
+             Dialogs.Dialogs.QueueFileAnswer(true, game + "maphead.ck4");
+             Dialogs.Dialogs.QueueMessageAnswer(IDYES);   // an episode project from now on
+             QueueModalSteps({[](TForm* form) {
+                 auto* d = static_cast<TfrmKeenSelect*>(form);
+                 d->SelectedSlot = 1;
+                 d->SetModalResult(mrOk);
+             }});
+             f->miImport->Click();
+         }},
+        {"Open after the game level", [&] { Open(Work + "first.kdp"); }},
+    };
+    for (const auto& [name, route] : routes) {
+        SCOPED_TRACE(name);
+        areaToolOn();
+        const TProject* before = f->Project.get();
+        route();
+        Said();
+        f->MapRender->Paint();
+        EXPECT_GT(watch.Cells, 0);
+        EXPECT_EQ(watch.Stale, 0);
+        if (std::string(name).find("editor") == std::string::npos) {
+            EXPECT_NE(f->Project.get(), before);
+        }
+    }
+    EXPECT_EQ(f->GetMapTitle(), "First");
+    EXPECT_EQ(f->Areas->Count(), 2);
+}
+
+TEST_F(MainFiles, AProjectChangeCentresTheMapAndTakesTheNewEpisode)
+{
+    // An own-game project stores episode 0; opened after an episode project, it keeps its 0,
+    // and saving it unchanged writes the same bytes.
+    NewProject("Own", 60, 50);
+    SaveAs("own.kdp");
+    const Bytes saved = levelfix::ReadAll(Work + "own.kdp");
+    // 16-pixel tiles after 32: the block strip is lower, and the view is centred in the room
+    // that leaves.
+    NewProject("Keen", 60, 50, 4);
+    EXPECT_EQ(frmMain->LevelData.Episode, 4);
+    const TPoint centre = frmMain->MapRender->Geometry().CenterPosition(frmMain->MapRender->View());
+    EXPECT_EQ(frmMain->xbMap->GetHPos(), centre.X);
+    EXPECT_EQ(frmMain->xbMap->GetVPos(), centre.Y);
+    frmMain->SetModified(false);
+    Open(Work + "own.kdp");
+    EXPECT_EQ(frmMain->LevelData.Episode, 0);
+    frmMain->SetModified(true);
+    frmMain->miSave->Click();
+    EXPECT_TRUE(Said().empty());
+    EXPECT_EQ(levelfix::ReadAll(Work + "own.kdp"), saved);
 }

@@ -20,6 +20,7 @@
 #include "mainwin.h"
 #include "mapobject.h"
 #include "ogl2d.h"
+#include "project.h"
 #include "tiles.h"
 
 class MainWindowTest : public GuiTest {
@@ -92,7 +93,12 @@ protected:
             f->Tiles->TList::Add(new TTileInfo{0, 255});
             f->Tiles->Images->Add(new TGLBitmap(tileSize, tileSize, px.data(), true, true));
         }
-        f->Map = new TMap(20, 15);
+        f->Project->Map = std::make_unique<TMap>(20, 15);
+        f->Map = f->Project->Map.get();
+        f->Project->ActionGroups = std::make_unique<TActionGroupList>();
+        f->ActionGroups = f->Project->ActionGroups.get();
+        f->Project->KeenProject = keen;
+        f->Project->TileWidth = f->Project->TileHeight = tileSize;
         f->KeenProject = keen;
         f->MapRender->SetProject(f->Map, tileSize, tileSize, f->Tiles, f->Anims, f->Blocks, f->Sprites, f->Areas);
         f->TileRender->SetBitmapList(f->Tiles->Images, tileSize, tileSize);

@@ -5,9 +5,14 @@
 // and with the map at a margin; and the tile grid with its selection looks.
 #include "viewfixture.h"
 
+#include <GL/glu.h>
+
+#include <new>
+
 #include "anim.h"
 #include "arealist.h"
 #include "mapobject.h"
+#include "ogl2d.h"
 #include "tilerender.h"
 
 namespace {
@@ -182,6 +187,44 @@ TEST_F(FastPath, AnImageReplacedUnderItsNumberIsDrawnAnew)
     view->DrawFrame();
     EXPECT_EQ(ReadBack(*view->Render).At(r.Left + 4, r.Top + 4), ColourOf(2));
     EXPECT_GT(view->Replay.Stats.AtlasQuads, 0);
+    delete images;
+    delete view;
+}
+
+TEST_F(FastPath, ABitmapMadeWhereAFreedOneWasIsDrawnAnew)
+{
+    // An editor that deletes an image and adds another: the new bitmap may get the freed one's
+    // address and texture name. Made here in the very same memory, under the very same name.
+    TDrawState state;
+    auto* view = new TMapRender(Box, &state, nullptr);
+    auto* images = new TestImages;
+    images->AddTile(16, 16, Solid(16, 16, ColourOf(1)));
+    TMap map(30, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x)
+            map.SetTile(0, uint16_t(x), uint16_t(y), 1);
+    view->SetProject(&map, 16, 16, &images->Tiles, nullptr, nullptr, nullptr, nullptr);
+    const TRect r = view->TileRect(10, 10);
+    view->DrawFrame();
+    EXPECT_EQ(ReadBack(*view->Render).At(r.Left + 4, r.Top + 4), ColourOf(1));
+    TGLBitmap* b = images->Tiles.Images->Get(0);
+    const GLuint name = b->Texture;
+    b->Texture = 0;   // the name is handed on below instead of being deleted
+    b->~TGLBitmap();
+    const std::vector<uint8_t> picture = Solid(16, 16, ColourOf(2));
+    new (b) TGLBitmap(16, 16, picture.data(), true, true);
+    // A driver that gives the freed name out again (Mesa here does not): the new picture goes
+    // into the old name.
+    MakeMasterCurrent();
+    const GLuint fresh = b->Texture;
+    glBindTexture(GL_TEXTURE_2D, name);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glDeleteTextures(1, &fresh);
+    b->Texture = name;
+    view->DrawFrame();
+    EXPECT_EQ(ReadBack(*view->Render).At(r.Left + 4, r.Top + 4), ColourOf(2));
     delete images;
     delete view;
 }
