@@ -486,8 +486,6 @@ TEST_F(MainTools, ActionToolKeepsAPlaceWithoutGroupWithoutGroup)
     // activation must not make it run group 0.
     TfrmMain* f = StartWithProject();
     ASSERT_TRUE(f);
-    delete f->ActionGroups;
-    f->ActionGroups = new TActionGroupList;
     f->ActionGroups->AddGroup("door");
     f->ActionGroups->AddGroup("switch");
     f->Map->SetActionPlace(5, 5, actPogo, 7);
