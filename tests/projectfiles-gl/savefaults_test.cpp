@@ -2,8 +2,9 @@
 // save's system calls from outside the program. Not run by itself: without TESMAR_SAVEFAULT
 // the test is skipped.
 //
-// TESMAR_SAVEFAULT is "save TARGET" or "open TARGET", with TARGET "project" (an own-game
-// project), "large" (an episode project with a larger map and more tiles) or "mapfile". In the
+// TESMAR_SAVEFAULT is "save TARGET" or "open TARGET", with TARGET "project" (a small own-game
+// project), "large" (an own-game project of some hundred KiB, written in many calls) or
+// "mapfile". In the
 // current folder, "save" saves the target as castle.kdp or level.kdm, as the File menu does,
 // and "open" opens that file again. Either writes its outcome to result.txt: "saved",
 // "refused" or "opened", "failed", then the message the user would be shown.
@@ -14,7 +15,7 @@
 
 namespace {
 
-const ProjectSize LargeSize{40, 6, 8, 6, 12, 6, 4, 8, 96};
+const ProjectSize LargeSize{400, 20, 60, 20, 60, 6, 8, 40, 255};
 
 void Report(const std::string& outcome, const std::string& message)
 {
@@ -48,7 +49,7 @@ TEST(SaveUnderFaults, OneStep)
     }
     ASSERT_EQ(action, "save");
     Project p;
-    Fill(p, target == "large" ? LargeSize : SmallSize, target == "large", target == "large" ? 6 : 0);
+    Fill(p, target == "large" ? LargeSize : SmallSize, false);
     const bool saved = mapFile ? ExportMapFile(path, p.MapSource(), message)
                                : SaveProjectFile(path, p.Source(), message);
     Report(saved ? "saved" : "refused", message);
