@@ -5,9 +5,9 @@
 #
 #   bash scripts/devtest.sh NAME native|win32|dos [ctest arguments...]
 #
-# The build goes to build/dev-NAME-TARGET. For win32 it starts a private Xvfb, a fresh Wine
-# prefix (build/dev-NAME-wine, made once and kept) and the keep-alive program, and stops them
-# again on exit. Extra arguments go to ctest (for example -R gui_tests or -L display);
+# The build goes to build/dev-NAME-TARGET. For win32 it starts a private Xvfb, takes the shared
+# Wine prefix build/wineprefix (scripts/wine-prefix.sh: made when missing, one script at a time)
+# and starts the keep-alive program, and stops them again on exit. Extra arguments go to ctest (for example -R gui_tests or -L display);
 # DEVTEST_TARGETS="t1 t2" builds only those targets, DEVTEST_JOBS=n sets the build's jobs.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -25,7 +25,7 @@ shift 2
 jobs=${DEVTEST_JOBS:-$(nproc 2>/dev/null || echo 4)}
 dir="build/dev-$name-$target"
 source scripts/build-owner.sh
-build_owner_check devtest "$dir" || exit 1
+build_owner_check devtest "$dir" build/wineprefix || exit 1
 
 extra=()
 [[ $target == win32 ]] && extra=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake")
@@ -39,11 +39,10 @@ cmake --build "$dir" -j "$jobs" "${targets[@]}" || { echo "devtest: build failed
 xvfb_pid=""
 keepalive_pid=""
 if [[ $target == win32 ]]; then
-  export WINEPREFIX="$root/build/dev-$name-wine"
-  export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  source scripts/wine-prefix.sh
   cleanup() {
     [[ -n $keepalive_pid ]] && kill "$keepalive_pid" 2>/dev/null
-    wineserver -k 2>/dev/null
+    wine_prefix_release
     [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
   }
@@ -55,11 +54,7 @@ if [[ $target == win32 ]]; then
   for _ in $(seq 100); do [[ -s $dir.display ]] && break; sleep 0.1; done
   [[ -s $dir.display ]] || { echo "devtest: Xvfb did not start"; exit 1; }
   export DISPLAY=":$(head -n1 "$dir.display")"
-  if [[ ! -f $WINEPREFIX/system.reg ]]; then
-    wineboot -i >"$dir.wineboot.log" 2>&1 || { echo "devtest: wineboot failed"; exit 1; }
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
-  fi
+  wine_prefix_take devtest || exit 1
   # Start the prefix's services now, with their output away from ctest's pipe: a service that
   # a test process starts inherits that pipe, and ctest then waits for it until its timeout.
   wineboot >/dev/null 2>&1 </dev/null
@@ -69,4 +64,6 @@ if [[ $target == win32 ]]; then
   fi
 fi
 
-ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" "$@"
+# The Wine prefix's lock stays with its wineserver and out of the tests (some start prefixes of
+# their own, whose servers must not hold it).
+ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" "$@" 8>&-

@@ -2,8 +2,8 @@
 # Makes the README's screenshot, doc/screenshot.png: the editor with the sample project open, as
 # it shows under Wine. Builds the win32 build when needed, writes the sample project
 # (tools/makesample.cpp) into build/screenshot/samples/sample.kdp, starts the editor from a copy
-# of its folder (so the user's tesmar.ini is not touched) on a private Xvfb screen with a Wine
-# prefix of its own (build/screenshot-wine, made once and kept), opens the sample through
+# of its folder (so the user's tesmar.ini is not touched) on a private Xvfb screen with the
+# scripts' shared Wine prefix (build/wineprefix, scripts/wine-prefix.sh), opens the sample through
 # "File > Open..." by typing its name into the real open dialog, photographs the main window,
 # closes the editor with WM_CLOSE and stops everything it started.
 #
@@ -35,7 +35,7 @@ done
 
 # build/ must be this user's to write: an earlier run as root (sudo) leaves it to root.
 source scripts/build-owner.sh
-build_owner_check screenshot "$build" "$stage" build/screenshot-wine || exit 1
+build_owner_check screenshot "$build" "$stage" build/wineprefix || exit 1
 
 # The build: build/win32 is shared with scripts/test.sh and scripts/run.sh, so wait for a test
 # run's lock there.
@@ -61,13 +61,12 @@ cp -r "$build/ui/main/tesmar.exe" "$build/ui/main/Keen4" "$build/ui/main/Keen5" 
 # Its settings: every layer at full strength, so that the picture shows the level as drawn.
 printf '[Global]\r\nFade layers=0\r\n' >"$stage/tesmar.ini" || fail "cannot write $root/$stage/tesmar.ini"
 
-export WINEPREFIX="$root/build/screenshot-wine"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source scripts/wine-prefix.sh
 xvfb_pid="" editor_pid=""
 work=$(mktemp -d) || fail "cannot make a scratch folder"
 cleanup() {
   [[ -n $editor_pid ]] && kill "$editor_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
+  wine_prefix_release
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -81,19 +80,7 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-ready=$WINEPREFIX/.tesmar-ready
-if [[ ! -f $ready ]]; then
-  echo "screenshot: making the Wine prefix $WINEPREFIX (once, about half a minute)"
-  rm -rf "$WINEPREFIX"
-  wineboot -i >"$work/wineboot.log" 2>&1 </dev/null || fail "Wine could not make its prefix"
-  # Without a window manager, windows Wine manages wait on every hide and lose the X focus; a
-  # crash ends the program instead of opening a dialog that waits forever.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 </dev/null \
-    && wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null \
-    || fail "Wine could not write its registry"
-  wineserver -w
-  touch "$ready" || fail "cannot write $ready"
-fi
+wine_prefix_take screenshot || exit 1
 wineboot >/dev/null 2>&1 </dev/null
 
 tools=$build/tools

@@ -50,11 +50,10 @@ fi
 
 xvfb_pid=""
 keepalive_pid=""
-export WINEPREFIX="$root/build/wineprefix"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source scripts/wine-prefix.sh
 cleanup() {
   [[ -n $keepalive_pid ]] && kill "$keepalive_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
+  wine_prefix_release
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -69,12 +68,9 @@ for _ in $(seq 100); do [[ -s build/xvfb.display ]] && break; sleep 0.1; done
 [[ -s build/xvfb.display ]] || { echo "test: Xvfb did not start"; cat build/xvfb.log; exit 1; }
 export DISPLAY=":$(head -n1 build/xvfb.display)"
 
-# A fresh 32-bit Wine prefix: no window manager, so Wine must not wait for one, and a crash
-# must end the test instead of opening a dialog.
-rm -rf "$WINEPREFIX"
-wineboot -i >build/wineboot.log 2>&1 9>&- || { echo "test: wineboot failed"; cat build/wineboot.log; exit 1; }
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
-wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 9>&-
+# The shared Wine prefix, made fresh for every run. Its lock stays with its wineserver and out of
+# the tests (some start prefixes of their own, whose servers must not hold it).
+wine_prefix_take test --fresh 2>&1 || exit 1
 # One hidden program kept running spares every test process Wine's start of its desktop.
 if [[ -f build/win32/tests/keepalive.exe ]]; then
   wine build/win32/tests/keepalive.exe >/dev/null 2>&1 9>&- &
@@ -86,7 +82,7 @@ failed=0
 for f in "${folders[@]}"; do
   echo "== test $f"
   log="build/$f.ctest.log"
-  ctest --test-dir "build/$f" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" 2>&1 9>&- | tee "$log"
+  ctest --test-dir "build/$f" --output-on-failure --no-tests=error --timeout 300 -j "$jobs" 2>&1 8>&- 9>&- | tee "$log"
   rc=${PIPESTATUS[0]}
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n1)
   if [[ -n $line ]]; then
