@@ -47,16 +47,17 @@ grep -q "no X server answers on the display DISPLAY=:$free names" <<<"$out" \
 [[ -e $work/display-data ]] && check "run.sh made its data folder before finding the display dead"
 
 # -- devtest.sh's usage, for no arguments, one, and a target it does not know.
+checkout "$work/usage"
 for args in "" "mine" "mine win64"; do
   # shellcheck disable=SC2086
-  out=$(cd "$work/display" && bash scripts/devtest.sh $args 2>&1 </dev/null)
+  out=$(cd "$work/usage" && bash scripts/devtest.sh $args 2>&1 </dev/null)
   code=$?
   [[ $code -eq 2 && $out == "usage: bash scripts/devtest.sh NAME native|win32|dos"* ]] \
     || check "devtest.sh '$args' ended with $code and did not start with its usage: $out"
   grep -q "parameter null or not set\|unbound variable" <<<"$out" \
     && check "devtest.sh '$args' printed bash's own message: $out"
 done
-[[ -e $work/display/build ]] && check "devtest.sh made build/ while only printing its usage"
+[[ -e $work/usage/build ]] && check "devtest.sh made build/ while only printing its usage"
 
 # -- Ownership of build/: every script that writes there, before it writes anything.
 scripts=(
