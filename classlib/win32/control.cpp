@@ -33,6 +33,22 @@ TShiftState KeyboardShiftState()
     return s;
 }
 
+bool IsAccel(WORD key, const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&')
+            continue;
+        const char c = caption[i + 1];
+        if (c == '&') {
+            ++i;   // a plain ampersand
+            continue;
+        }
+        const char upper = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        return WORD(uint8_t(upper)) == key;
+    }
+    return false;
+}
+
 // --- TControl ----------------------------------------------------------------------------
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
@@ -80,6 +96,9 @@ void TControl::SetAlign(TAlign align)
     if (align == FAlign)
         return;
     FAlign = align;
+    // Put in its place on the new side by its position.
+    if (FParent)
+        FParent->ForgetAlignOrder(this);
     RequestAlign();
 }
 

@@ -27,6 +27,10 @@ enum : UINT {
     // A key offered to every control of the form before the focused control sees it
     // (WParam the virtual key, LParam the shift state); a control that takes it sets Result 1.
     CM_DIALOGKEY = CM_BASE + 5,
+    // Alt with a letter or digit, offered to every control of the form after the focused
+    // control's form had its look at the key (WParam the virtual key, upper case); a control whose
+    // caption underlines that character acts on it and sets Result 1.
+    CM_DIALOGCHAR = CM_BASE + 6,
     // Notifications reflected to the child control that sent them (see wincontrol.h).
     CN_BASE = 0xBC00,
     CN_COMMAND = CN_BASE + WM_COMMAND,
@@ -81,6 +85,10 @@ enum TDragMode : uint8_t { dmManual, dmAutomatic };
 class TToolDockObject;
 using TStartDockEvent = std::function<void(TObject* sender, std::unique_ptr<TToolDockObject>& dragObject)>;
 using TEndDragEvent = std::function<void(TObject* sender, TObject* target, int x, int y)>;
+
+// True when the caption underlines the character of the virtual key (a letter A..Z or a digit):
+// "&Close" answers 'C'; "&&" is a plain ampersand and underlines nothing.
+bool IsAccel(WORD key, const std::string& caption);
 
 // The shift state from a mouse message's key flags, with Alt from the key-state provider.
 TShiftState MouseShiftState(WPARAM keyFlags);

@@ -116,7 +116,7 @@ void TForm::SetVisible(bool visible)
         ApplyPosition();
         ShowWindow(FHandle, SW_SHOW);
         if (FActiveControl && FActiveControl->CanFocus())
-            FActiveControl->SetFocus();
+            FActiveControl->FocusFromKeyboard();
         if (OnShow)
             OnShow(this);
     } else {
@@ -211,6 +211,10 @@ int TForm::ShowModal()
     };
     try {
         Show();
+        // A dialog that names no first control starts at its first tab stop.
+        if (!FActiveControl || !FActiveControl->CanFocus())
+            if (TWinControl* first = FirstTabStop())
+                first->FocusFromKeyboard();
         const TModalHook hook = ModalHook();
         const bool stepped = ModalStepsLeft() > 0;
         const DWORD start = GetTickCount();

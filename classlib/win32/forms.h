@@ -40,7 +40,7 @@ public:
     // or releases it for caFree. In a modal loop it sets ModalResult to mrCancel instead.
     void Close();
     // Runs the form modally and returns its modal result. Other windows of the program are
-    // disabled meanwhile.
+    // disabled meanwhile. The focus starts at ActiveControl, or at the first tab stop.
     int ShowModal();
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int result) { FModalResult = result; }

@@ -211,6 +211,8 @@ void TWinControl::InsertControl(TControl* control)
 {
     control->FParent = this;
     FControls.push_back(control);
+    if (auto* w = dynamic_cast<TWinControl*>(control))
+        FTabList.push_back(w);
     control->UpdateAnchorRules();
     if (FHandle)
         if (auto* w = dynamic_cast<TWinControl*>(control))
@@ -224,6 +226,11 @@ void TWinControl::RemoveControl(TControl* control, bool keepWindow)
     if (TCustomForm* form = GetParentForm(this))
         form->ControlGone(control);
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    ForgetAlignOrder(control);
+    // Compared as controls: a control that is being destroyed is no longer a TWinControl.
+    FTabList.erase(std::remove_if(FTabList.begin(), FTabList.end(),
+                                  [control](TWinControl* w) { return static_cast<TControl*>(w) == control; }),
+                   FTabList.end());
     control->FParent = nullptr;
     if (auto* w = dynamic_cast<TWinControl*>(control))
         if (w->FHandle && !keepWindow)
@@ -254,9 +261,10 @@ void TWinControl::AlignControls(RECT& rect)
         for (TControl* c : FControls)
             if (c->FVisible && c->FAlign == kind)
                 list.push_back(c);
-        // Controls of one side keep the order of their positions, as a layout made on a form
-        // shows it; ties keep the order of insertion.
-        std::stable_sort(list.begin(), list.end(), [kind](TControl* a, TControl* b) {
+        // Controls of one side keep the order in which they were laid out last, so one that
+        // grew past its neighbour stays where it was; a control new to the side is put among
+        // them by its position, as a layout made on a form shows it.
+        auto before = [kind](const TControl* a, const TControl* b) {
             switch (kind) {
             case alTop: return a->FTop < b->FTop;
             case alBottom: return a->FTop + a->FHeight > b->FTop + b->FHeight;
@@ -264,7 +272,22 @@ void TWinControl::AlignControls(RECT& rect)
             case alRight: return a->FLeft + a->FWidth > b->FLeft + b->FWidth;
             default: return false;
             }
-        });
+        };
+        std::vector<TControl*> fresh;
+        for (TControl* c : list)
+            if (std::find(FAlignOrder.begin(), FAlignOrder.end(), c) == FAlignOrder.end())
+                fresh.push_back(c);
+        std::stable_sort(fresh.begin(), fresh.end(), before);
+        for (TControl* c : fresh) {
+            auto at = std::find_if(FAlignOrder.begin(), FAlignOrder.end(), [&](const TControl* k) {
+                return k->FAlign == kind && k->FVisible && before(c, k);
+            });
+            FAlignOrder.insert(at, c);
+        }
+        list.clear();
+        for (TControl* c : FAlignOrder)
+            if (c->FVisible && c->FAlign == kind)
+                list.push_back(c);
         for (TControl* c : list) {
             const int w = std::max(0, int(rect.right - rect.left));
             const int h = std::max(0, int(rect.bottom - rect.top));
@@ -311,6 +334,11 @@ void TWinControl::AlignControls(RECT& rect)
         }
         c->SetBounds(l, t, w, h);
     }
+}
+
+void TWinControl::ForgetAlignOrder(const TControl* control)
+{
+    FAlignOrder.erase(std::remove(FAlignOrder.begin(), FAlignOrder.end(), control), FAlignOrder.end());
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height)
@@ -377,6 +405,8 @@ void TWinControl::SetVisible(bool visible)
     if (visible == FVisible)
         return;
     FVisible = visible;
+    if (!visible)
+        FocusCannotStay();
     if (FHandle)
         ShowWindow(FHandle, visible ? SW_SHOWNA : SW_HIDE);
     else if (visible && FParent && FParent->FHandle)
@@ -387,8 +417,42 @@ void TWinControl::SetVisible(bool visible)
 void TWinControl::SetEnabled(bool enabled)
 {
     TControl::SetEnabled(enabled);
+    if (!enabled)
+        FocusCannotStay();
     if (FHandle)
         EnableWindow(FHandle, enabled);
+}
+
+namespace {
+bool Contains(const TControl* outer, const TControl* inner)
+{
+    for (const TControl* c = inner; c; c = c->Parent())
+        if (c == outer)
+            return true;
+    return false;
+}
+} // namespace
+
+void TWinControl::FocusCannotStay()
+{
+    TCustomForm* form = GetParentForm(this);
+    if (!form || form == this)
+        return;
+    // The control (or one on it) is left now, while it still shows what the user gave it: a
+    // disabled edit that still counted as entered would otherwise run its exit handler when
+    // the user next clicks elsewhere, with whatever text the code put in it meanwhile.
+    TWinControl* entered = form->FEnteredControl;
+    if (form->FActiveControl && Contains(this, form->FActiveControl))
+        form->FActiveControl = nullptr;
+    const HWND focus = GetFocus();
+    const bool hadFocus = FHandle && focus && (focus == FHandle || IsChild(FHandle, focus));
+    if (entered && Contains(this, entered)) {
+        form->FEnteredControl = nullptr;
+        entered->DoExit();
+    }
+    // A disabled or hidden window keeps the keyboard but drops every key: the form takes it.
+    if (hadFocus && form->HandleAllocated())
+        ::SetFocus(form->Handle());
 }
 
 void TWinControl::SetCaption(const std::string& caption)
@@ -423,6 +487,54 @@ void TWinControl::Repaint()
 {
     Invalidate();
     Update();
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!FParent)
+        return -1;
+    const auto& list = FParent->FTabList;
+    const auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : int(it - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order)
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FTabList;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    order = std::max(0, std::min(order, int(list.size())));
+    list.insert(list.begin() + order, this);
+}
+
+void TWinControl::GetTabOrderList(std::vector<TWinControl*>& list) const
+{
+    for (TWinControl* w : FTabList) {
+        list.push_back(w);
+        w->GetTabOrderList(list);
+    }
+}
+
+TWinControl* TWinControl::FirstTabStop() const
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    for (TWinControl* w : list)
+        if (w->IsTabStop())
+            return w;
+    return nullptr;
+}
+
+void TWinControl::FocusFromKeyboard()
+{
+    SetFocus();
+    // As in Windows dialogs, an edit reached this way has its whole text selected, so what
+    // is typed replaces it.
+    const HWND focus = GetFocus();
+    if (focus && (focus == FHandle || IsChild(FHandle, focus)) &&
+        (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessageA(focus, EM_SETSEL, 0, -1);
 }
 
 bool TWinControl::Focused() const
@@ -825,6 +937,76 @@ bool TCustomForm::DialogKey(WORD key, TShiftState shift)
     return OfferDialogKey(this, key, shift);
 }
 
+bool TCustomForm::SelectNext(TWinControl* current, bool forward)
+{
+    std::vector<TWinControl*> list;
+    GetTabOrderList(list);
+    const int n = int(list.size());
+    if (n == 0)
+        return false;
+    // From the current control's place (before the first or after the last without one).
+    int at = forward ? -1 : n;
+    for (int i = 0; i < n; ++i)
+        if (list[size_t(i)] == current)
+            at = i;
+    for (int step = 1; step <= n; ++step) {
+        const int i = ((at + (forward ? step : -step)) % n + n) % n;
+        TWinControl* w = list[size_t(i)];
+        if (w == current || !w->IsTabStop())
+            continue;
+        w->FocusFromKeyboard();
+        return true;
+    }
+    return current && current->IsTabStop();
+}
+
+namespace {
+bool OfferDialogChar(TWinControl* parent, WORD key)
+{
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TControl* c = parent->Controls(i);
+        if (!c->Visible() || !c->Enabled())
+            continue;
+        if (c->Perform(CM_DIALOGCHAR, key) != 0)
+            return true;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            if (OfferDialogChar(w, key))
+                return true;
+    }
+    return false;
+}
+
+// The focused window handles the key itself (a multi-line edit that takes Tab, a control
+// that asks for every key).
+bool WantsKey(const MSG& m, DWORD what)
+{
+    MSG copy = m;
+    const LRESULT code = SendMessageA(m.hwnd, WM_GETDLGCODE, m.wParam, LPARAM(&copy));
+    return (code & (what | DLGC_WANTALLKEYS)) != 0;
+}
+
+// Step 5 of PreTranslateKey (see the top of wincontrol.h).
+bool NavigationKey(TCustomForm* form, TWinControl* control, const MSG& m, TShiftState shift)
+{
+    const WORD key = WORD(m.wParam);
+    if (m.message == WM_KEYDOWN && key == VK_TAB && !(shift & (ssCtrl | ssAlt))) {
+        if (WantsKey(m, DLGC_WANTTAB))
+            return false;
+        return form->SelectNext(control == form ? nullptr : control, !(shift & ssShift));
+    }
+    const bool alt = (shift & ssAlt) || (m.lParam & (1 << 29));
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (m.message == WM_SYSKEYDOWN && alt && letter && !(shift & ssCtrl))
+        return form->DialogChar(key);
+    return false;
+}
+} // namespace
+
+bool TCustomForm::DialogChar(WORD key)
+{
+    return OfferDialogChar(this, key);
+}
+
 TCustomForm* GetParentForm(TControl* control)
 {
     TControl* top = control;
@@ -852,23 +1034,23 @@ bool PreTranslateKey(MSG& m)
             return true;
     }
     // The form's own keys reach its own handlers through its window.
-    if (!form->KeyPreview || control == form)
-        return false;
-    if (press) {
-        char key = char(m.wParam);
-        form->KeyPress(key);
+    if (form->KeyPreview && control != form) {
+        if (press) {
+            char key = char(m.wParam);
+            form->KeyPress(key);
+            if (key == 0)
+                return true;
+            m.wParam = WPARAM(uint8_t(key));
+            return false;
+        }
+        WORD key = WORD(m.wParam);
+        if (down)
+            form->KeyDown(key, shift);
+        else
+            form->KeyUp(key, shift);
         if (key == 0)
             return true;
-        m.wParam = WPARAM(uint8_t(key));
-        return false;
+        m.wParam = key;
     }
-    WORD key = WORD(m.wParam);
-    if (down)
-        form->KeyDown(key, shift);
-    else
-        form->KeyUp(key, shift);
-    if (key == 0)
-        return true;
-    m.wParam = key;
-    return false;
+    return down && NavigationKey(form, control, m, shift);
 }

@@ -26,6 +26,10 @@
 //   form's KeyDown / KeyUp / KeyPress when KeyPreview is set (setting the key to 0 swallows
 //   it); (4) the focused control's own KeyDown / KeyUp / KeyPress from WM_KEYDOWN, WM_KEYUP,
 //   WM_CHAR (and the WM_SYS* forms for Alt).
+//   Then, for a key none of them took: (5) focus moves: Tab and Shift+Tab step through the tab
+//   stops of the form (SelectNext) unless the focused window asks for Tab itself
+//   (WM_GETDLGCODE), and Alt with a letter goes to the control whose caption underlines it
+//   (DialogChar). Arrow keys within a group of buttons are the focused button's own keys.
 // - A new control overrides Dispatch only (and CreateParams): it handles the messages and
 //   reflected notifications it needs and passes the rest to its base's Dispatch.
 //
@@ -77,6 +81,8 @@ public:
     // Lays out the children by their Align and Anchors.
     void Realign();
     virtual void AlignControls(RECT& rect);
+    // The control is laid out by its position again the next time, as one never aligned.
+    void ForgetAlignOrder(const TControl* control);
 
     void SetBounds(int left, int top, int width, int height) override;
     int ClientWidth() const override;
@@ -94,11 +100,27 @@ public:
     void Repaint();
 
     bool TabStop = false;
+    // The place among the parent's windowed children in which Tab reaches the control: the
+    // order in which they were put on the parent, unless SetTabOrder moved it (an order past
+    // the end puts it last).
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    // Tab stops at the control now: TabStop is set and it can take the focus. A control that
+    // Tab enters at one place of a group (a group of speed buttons) narrows this.
+    virtual bool IsTabStop() const { return TabStop && CanFocus(); }
+    // The windowed controls on this one in tab order, depth first: each before the controls
+    // that sit on it.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The first control on this one at which Tab stops, or null.
+    TWinControl* FirstTabStop() const;
     // Read by controls with a frame: a sunken client edge instead of a plain border.
     bool Ctl3D = true;
     bool Focused() const;
     virtual bool CanFocus() const;
     virtual void SetFocus();
+    // SetFocus as a key of the dialog does it (Tab, a mnemonic, a dialog's first control):
+    // an edit's whole text is selected too.
+    void FocusFromKeyboard();
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -143,6 +165,9 @@ protected:
 
     virtual void DoEnter();
     virtual void DoExit();
+    // Disabled or hidden: when the form's entered control is this one or sits on it, its
+    // OnExit runs now and it is entered no more; the focus, when it is on it, goes to the form.
+    void FocusCannotStay();
     // The focus reached this control (WM_SETFOCUS, or a combo box's own edit got it): the form
     // learns its active control, and when the focus came from another control of the form,
     // that one's OnExit runs, then this one's OnEnter (see TCustomForm::EnteredControl).
@@ -163,6 +188,11 @@ protected:
     HWND FHandle = nullptr;
     WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;   // the windowed children in tab order
+    // The aligned children in the order of the last layout (hidden ones keep their place): a
+    // control that grows or shrinks keeps its place on its side; one aligned for the first
+    // time is put among them by its position.
+    std::vector<TControl*> FAlignOrder;
     HBRUSH FBrush = nullptr;
     bool FAligning = false;
 
@@ -224,6 +254,13 @@ public:
     // Step 2: offers CM_DIALOGKEY to every control of the form, depth first; true when one
     // took the key.
     bool DialogKey(WORD key, TShiftState shift);
+    // Step 4, for the keys that no one before took: Tab and Shift+Tab move the focus from
+    // current (null: no control has it) to the next or previous tab stop of the form, wrapping
+    // at the ends; false when the form has no tab stop.
+    bool SelectNext(TWinControl* current, bool forward);
+    // Step 4, Alt with a letter or digit: offers CM_DIALOGCHAR to every control of the form,
+    // depth first; true when one took it.
+    bool DialogChar(WORD key);
 
     // What a button asks of the form it sits on: a button with a ModalResult sets it (which
     // ends a modal loop), a Close-kind button closes the form. The form class gives both their

@@ -65,7 +65,8 @@ void TBitBtn::SetKind(TBitBtnKind kind)
     if (kind != bkCustom) {
         // A kind sets the whole behaviour, whatever an earlier kind set.
         SetDefault(kind == bkOK);
-        Cancel = kind == bkCancel;
+        // Escape presses a Close button as it presses a Cancel button.
+        Cancel = kind == bkCancel || kind == bkClose;
     }
     switch (kind) {
     case bkOK:

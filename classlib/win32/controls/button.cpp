@@ -92,6 +92,16 @@ void TButton::Dispatch(TMessage& msg)
         msg.Result = 0;
         return;
     }
+    case CM_DIALOGCHAR:
+        // Alt with the underlined letter: focuses the button and presses it.
+        msg.Result = 0;
+        if (ParentsEnabled() && IsAccel(WORD(msg.WParam), FCaption)) {
+            if (CanFocus())
+                SetFocus();
+            Click();
+            msg.Result = 1;
+        }
+        return;
     case WM_DESTROY:
         UnregisterHint(this);
         TWinControl::Dispatch(msg);

@@ -3,7 +3,8 @@
 // a modal loop), then runs OnClick. A Default button answers Enter and a Cancel button Escape
 // anywhere on its form, before the focused control sees the key (the dialog-key step of the
 // message loop, wincontrol.h); Enter goes to a focused button instead when another button has
-// the focus. Nothing here raises beyond what making its window raises (ECodeError);
+// the focus. Alt with the underlined letter of the caption ("&Close") focuses and presses it.
+// Nothing here raises beyond what making its window raises (ECodeError);
 // a handler's exception is the caller's.
 #pragma once
 

@@ -45,5 +45,15 @@ void TCheckBox::Dispatch(TMessage& msg)
         msg.Result = 0;
         return;
     }
+    if (msg.Msg == CM_DIALOGCHAR) {
+        // Alt with the underlined letter: focuses the box and toggles it as a click does.
+        msg.Result = 0;
+        if (ParentsEnabled() && IsAccel(WORD(msg.WParam), FCaption)) {
+            SetFocus();
+            SendMessageA(Handle(), BM_CLICK, 0, 0);
+            msg.Result = 1;
+        }
+        return;
+    }
     TStdControl::Dispatch(msg);
 }

@@ -2,7 +2,8 @@
 // space bar) toggles Checked and then runs OnClick. Setting Checked in code runs no OnClick:
 // the editor's dialogs set their boxes from the document (the animation editor clears its box
 // while no animation is selected) and their click handlers write the box back, which must not
-// happen for a value that came from the document. Nothing here raises beyond what creating a
+// happen for a value that came from the document. Alt with the underlined letter of the caption
+// focuses the box and clicks it. Nothing here raises beyond what creating a
 // window raises (ECodeError).
 #pragma once
 

@@ -38,6 +38,15 @@ void TGroupBox::Dispatch(TMessage& msg)
     case WM_ERASEBKGND:
         msg.Result = 1;
         return;
+    case CM_DIALOGCHAR:
+        // Alt with the underlined letter of the caption enters the group.
+        msg.Result = 0;
+        if (IsAccel(WORD(msg.WParam), FCaption))
+            if (TWinControl* first = FirstTabStop()) {
+                first->FocusFromKeyboard();
+                msg.Result = 1;
+            }
+        return;
     default:
         TCustomControl::Dispatch(msg);
     }

@@ -63,9 +63,39 @@ void TLabel::Dispatch(TMessage& msg)
     case WM_ERASEBKGND:
         msg.Result = 1;   // Paint fills the whole label
         return;
+    case CM_DIALOGCHAR:
+        msg.Result = 0;
+        if (IsAccel(WORD(msg.WParam), FCaption))
+            if (TWinControl* next = ControlAfter()) {
+                next->FocusFromKeyboard();
+                msg.Result = 1;
+            }
+        return;
     default:
         TCustomControl::Dispatch(msg);
     }
+}
+
+TWinControl* TLabel::ControlAfter() const
+{
+    if (!FParent)
+        return nullptr;
+    bool after = false;
+    for (int i = 0; i < FParent->ControlCount(); ++i) {
+        TControl* c = FParent->Controls(i);
+        if (c == this) {
+            after = true;
+            continue;
+        }
+        auto* w = dynamic_cast<TWinControl*>(c);
+        if (!after || !w || !w->Visible() || !w->Enabled())
+            continue;
+        if (w->IsTabStop())
+            return w;
+        if (TWinControl* inside = w->FirstTabStop())
+            return inside;
+    }
+    return nullptr;
 }
 
 void TLabel::Paint()

@@ -3,7 +3,8 @@
 // right-aligned label, the centre for a centred one); without it the text is placed in the
 // label by Alignment. A label repaints at once when its caption changes (no message
 // processing needed), so a status line shows while a long operation runs. Drawn greyed while
-// disabled. Nothing here raises beyond what making its window raises (ECodeError).
+// disabled. Alt with a letter that the caption marks with "&" focuses the control after the
+// label on its parent (the edit a label names). Nothing here raises beyond what making its window raises (ECodeError).
 #pragma once
 
 #include "font.h"
@@ -30,6 +31,9 @@ protected:
 
 private:
     void AdjustBounds();
+    // The first control after the label on its parent at which Tab would stop (or the first
+    // such control on it), or null.
+    TWinControl* ControlAfter() const;
     bool FAutoSize = true;
     TAlignment FAlignment = taLeftJustify;
 };

@@ -3,6 +3,9 @@
 #include "controlpaint.h"
 #include "hints.h"
 
+#include <algorithm>
+#include <vector>
+
 TSpeedButton::TSpeedButton(TComponent* owner) : TCustomControl(owner)
 {
     FWidth = 23;
@@ -89,11 +92,103 @@ void TSpeedButton::SetEnabled(bool enabled)
     Invalidate();
 }
 
+bool TSpeedButton::IsTabStop() const
+{
+    if (!CanFocus())
+        return false;
+    if (FGroupIndex == 0 || FDown || !FParent)
+        return true;
+    // No button of the group is down: Tab stops at the first of them.
+    for (int i = 0; i < FParent->ControlCount(); ++i)
+        if (auto* b = dynamic_cast<TSpeedButton*>(FParent->Controls(i)))
+            if (b->FGroupIndex == FGroupIndex && b != this && (b->FDown || (b->CanFocus() && b->TabOrder() < TabOrder())))
+                return false;
+    return true;
+}
+
+void TSpeedButton::KeyClick()
+{
+    if (FGroupIndex != 0)
+        SetDown(!FDown);
+    Click();
+}
+
+TSpeedButton* TSpeedButton::Neighbour(WORD key)
+{
+    const bool horizontal = key == VK_LEFT || key == VK_RIGHT;
+    const bool ahead = key == VK_RIGHT || key == VK_DOWN;
+    std::vector<TSpeedButton*> group;
+    ForGroup([&](TSpeedButton* b) {
+        if (b->CanFocus())
+            group.push_back(b);
+    });
+    // The distance along the key's axis, and whether the two share a row (or a column).
+    auto along = [&](const TSpeedButton* b) {
+        return horizontal ? (b->FLeft + b->FWidth / 2) - (FLeft + FWidth / 2)
+                          : (b->FTop + b->FHeight / 2) - (FTop + FHeight / 2);
+    };
+    auto inLine = [&](const TSpeedButton* b) {
+        return horizontal ? b->FTop < FTop + FHeight && FTop < b->FTop + b->FHeight
+                          : b->FLeft < FLeft + FWidth && FLeft < b->FLeft + b->FWidth;
+    };
+    TSpeedButton* nearest = nullptr;
+    TSpeedButton* farthest = nullptr;   // the wrap: the far end of the row on the other side
+    for (TSpeedButton* b : group) {
+        if (!inLine(b))
+            continue;
+        const int d = ahead ? along(b) : -along(b);
+        if (d > 0 && (!nearest || d < (ahead ? along(nearest) : -along(nearest))))
+            nearest = b;
+        if (d < 0 && (!farthest || d < (ahead ? along(farthest) : -along(farthest))))
+            farthest = b;
+    }
+    if (nearest || farthest)
+        return nearest ? nearest : farthest;
+    // Alone in its row or column: the previous or next button of the group, in tab order.
+    if (group.empty())
+        return nullptr;
+    group.push_back(this);
+    std::sort(group.begin(), group.end(),
+              [](const TSpeedButton* a, const TSpeedButton* b) { return a->TabOrder() < b->TabOrder(); });
+    const auto at = std::find(group.begin(), group.end(), this) - group.begin();
+    const auto n = ptrdiff_t(group.size());
+    return group[size_t(((at + (ahead ? 1 : -1)) % n + n) % n)];
+}
+
+void TSpeedButton::KeyDown(WORD& key, TShiftState shift)
+{
+    TCustomControl::KeyDown(key, shift);   // OnKeyDown first; it may swallow the key
+    if (key == VK_SPACE) {
+        KeyClick();
+    } else if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
+        if (TSpeedButton* next = Neighbour(key)) {
+            next->SetFocus();
+            next->KeyClick();
+        }
+    }
+}
+
 void TSpeedButton::Dispatch(TMessage& msg)
 {
     if (DispatchHint(this, msg))
         return;
     switch (msg.Msg) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        Invalidate();
+        TCustomControl::Dispatch(msg);
+        return;
+    case WM_GETDLGCODE:
+        msg.Result = DLGC_WANTARROWS;
+        return;
+    case CM_DIALOGCHAR:
+        msg.Result = 0;
+        if (ParentsEnabled() && IsAccel(WORD(msg.WParam), FCaption)) {
+            SetFocus();
+            KeyClick();
+            msg.Result = 1;
+        }
+        return;
     case WM_MOUSEACTIVATE:
         // Clicking it activates nothing and focuses nothing.
         msg.Result = MA_NOACTIVATE;
@@ -208,5 +303,10 @@ void TSpeedButton::Paint()
         x += glyphW + spacing;
         RECT t{x, cy - text.cy / 2, x + text.cx, cy - text.cy / 2 + text.cy};
         DrawTextLine(PaintDC, Font, FCaption, t, DT_LEFT | DT_TOP, enabled);
+    }
+    if (Focused()) {
+        RECT f = r;
+        InflateRect(&f, -3, -3);
+        DrawFocusRect(PaintDC, &f);
     }
 }

@@ -7,7 +7,8 @@
 // Click() in code runs OnClick only. A Flat button shows its edge only while the pointer is
 // over it or it is down. Glyph's bottom-left pixel colour is transparent; the caption is drawn
 // in Font (style and colour) beside the glyph. Nothing here raises beyond what making its window
-// raises (ECodeError); a handler's exception is the caller's.
+// raises (ECodeError); a handler's exception is the caller's. Alt with the underlined letter of
+// the caption clicks an enabled button as the mouse does.
 #pragma once
 
 #include "font.h"
@@ -35,8 +36,19 @@ public:
 
     TFont Font;
 
-    bool CanFocus() const override { return false; }
-    void SetFocus() override {}
+    // A speed button takes the focus only from the keyboard, and only with TabStop set (a
+    // dialog's group of choices; tool bars leave it clear). Tab enters a group at its down
+    // button (at its first one while none is down); the arrow keys then move to the group's
+    // neighbour in that direction and put it down, as a radio group does (wrapping within the
+    // row or column), and Space clicks the focused button.
+    bool CanFocus() const override { return TabStop && TCustomControl::CanFocus(); }
+    void SetFocus() override
+    {
+        if (CanFocus())
+            TCustomControl::SetFocus();
+    }
+    bool IsTabStop() const override;
+    void KeyDown(WORD& key, TShiftState shift) override;
 
 protected:
     void Dispatch(TMessage& msg) override;
@@ -48,6 +60,10 @@ protected:
 private:
     // The other buttons of the group (same parent, same non-zero GroupIndex).
     template <class F> void ForGroup(F f);
+    // The keyboard's press: Down changes as a click by the mouse changes it, then OnClick.
+    void KeyClick();
+    // The button of the group that an arrow key moves to from this one (null: none).
+    TSpeedButton* Neighbour(WORD key);
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
     int FGroupIndex = 0;
     bool FDown = false;

@@ -275,7 +275,8 @@ TEST_F(Button, ModalResultsAndKinds)
     EXPECT_TRUE(cancel.Cancel);
     EXPECT_EQ(close.Caption(), "&Close");
     EXPECT_EQ(close.ModalResult, 0);
-    EXPECT_FALSE(close.Default() || close.Cancel);
+    EXPECT_FALSE(close.Default());
+    EXPECT_TRUE(close.Cancel);   // Escape closes as the button does
     // A new kind replaces what the old one set: a former OK button no longer takes Enter.
     ok.SetKind(bkCancel);
     EXPECT_FALSE(ok.Default());

@@ -64,6 +64,36 @@ TEST_F(Layout, AlignedControlsShareTheClientAndFollowShowAndHide)
     EXPECT_EQ((std::vector<int>{int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)}), Bounds(client));
 }
 
+// Controls of one side keep the order in which they were laid out: a strip that grows past the
+// status line below it stays above it, through a hide and show too; a control new to the side
+// is put in by its position.
+TEST_F(Layout, AControlThatGrowsKeepsItsPlaceOnItsSide)
+{
+    Form->SetClientSize(400, 300);
+    TCustomControl* status = Panel(Form, alBottom, 10, 19);
+    TCustomControl* strip = Panel(Form, alBottom, 10, 20);
+    strip->SetTop(200);   // above the status line
+    strip->SetAlign(alNone);
+    strip->SetAlign(alBottom);
+    EXPECT_EQ(Bounds(status), (std::vector<int>{0, 281, 400, 19}));
+    EXPECT_EQ(Bounds(strip), (std::vector<int>{0, 261, 400, 20}));
+    strip->SetHeight(68);   // its bottom edge now lies below the status line's
+    EXPECT_EQ(Bounds(status), (std::vector<int>{0, 281, 400, 19}));
+    EXPECT_EQ(Bounds(strip), (std::vector<int>{0, 213, 400, 68}));
+    status->Hide();
+    status->Show();
+    strip->SetHeight(20);
+    EXPECT_EQ(Bounds(status), (std::vector<int>{0, 281, 400, 19}));
+    EXPECT_EQ(Bounds(strip), (std::vector<int>{0, 261, 400, 20}));
+    // A third one placed between them by its position.
+    TCustomControl* middle = new TCustomControl(Form);
+    middle->SetParent(Form);
+    middle->SetBounds(0, 285, 10, 5);   // its bottom edge between the other two
+    middle->SetAlign(alBottom);
+    EXPECT_EQ(Bounds(middle), (std::vector<int>{0, 276, 400, 5}));
+    EXPECT_EQ(Bounds(strip), (std::vector<int>{0, 256, 400, 20}));
+}
+
 // Bounds set to what they are move nothing and lay nothing out again, with or without a window;
 // a changed size lays the children out.
 TEST_F(Layout, TheSameBoundsLayNothingOutAgain)
