@@ -1,24 +1,20 @@
 #include "about.h"
 
+#include "formbuild.h"
+
 namespace {
+// A label sized to its text.
 TLabel* MakeLabel(TfrmAbout* form, const char* name, const char* caption, int left, int top)
 {
-    auto* l = new TLabel(form);
-    l->Name = name;
-    l->SetParent(form);
-    l->SetLeft(left);
-    l->SetTop(top);
+    auto* l = Make<TLabel>(form, name, left, top, 0, 13);
     l->SetCaption(caption);
     return l;
 }
 
 TBevel* MakeLine(TfrmAbout* form, const char* name, int top)
 {
-    auto* b = new TBevel(form);
-    b->Name = name;
-    b->SetParent(form);
+    auto* b = Make<TBevel>(form, name, 8, top, 312, 2);
     b->SetShape(bsTopLine);
-    b->SetBounds(8, top, 312, 2);
     return b;
 }
 } // namespace
@@ -31,10 +27,7 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner)
     Position = poScreenCenter;
     SetClientSize(328, 239);
 
-    Image1 = new TImage(this);
-    Image1->Name = "Image1";
-    Image1->SetParent(this);
-    Image1->SetBounds(12, 12, 32, 32);
+    Image1 = Make<TImage>(this, "Image1", 12, 12, 32, 32);
     // The program's own icon from its resources; without them the image stays empty.
     Image1->SetIcon(static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, 32, 32, 0)));
 
@@ -54,9 +47,6 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner)
     Bevel2 = MakeLine(this, "Bevel2", 152);
     Label3 = MakeLabel(this, "Label3", "You use this program at your own risk.", 12, 162);
 
-    BitBtn1 = new TBitBtn(this);
-    BitBtn1->Name = "BitBtn1";
-    BitBtn1->SetParent(this);
-    BitBtn1->SetKind(bkClose);
-    BitBtn1->SetBounds((328 - 88) / 2, 200, 88, 27);
+    BitBtn1 = Make<TBitBtn>(this, "BitBtn1", (328 - 88) / 2, 200, 88, 27);
+    BitBtn1->SetKind(bkClose);   // Escape and Enter close the box too
 }

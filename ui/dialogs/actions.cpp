@@ -1,5 +1,6 @@
 #include "actions.h"
 
+#include "formbuild.h"
 #include "actiongroups.h"
 #include "dialogs.h"
 #include "sysutils.h"
@@ -9,20 +10,10 @@ TfrmEditActions* frmEditActions = nullptr;
 
 namespace {
 
-template <class T>
-T* Make(TfrmEditActions* form, TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TSpeedButton* MakeButton(TfrmEditActions* form, TWinControl* parent, const char* name, const char* caption,
+TSpeedButton* MakeButton(TWinControl* parent, const char* name, const char* caption,
                          const char* hint, int left, int top, int width = 22)
 {
-    auto* b = Make<TSpeedButton>(form, parent, name, left, top, width, 22);
+    auto* b = Make<TSpeedButton>(parent, name, left, top, width, 22);
     b->SetCaption(caption);
     b->Hint = hint;
     b->ShowHint = true;
@@ -60,28 +51,28 @@ TfrmEditActions::TfrmEditActions(TComponent* owner) : TForm(owner)
     Position = poMainFormCenter;
     SetClientSize(294, 173);
 
-    pActions = Make<TPanel>(this, this, "pActions", 0, 0, 294, 146);
+    pActions = Make<TPanel>(this, "pActions", 0, 0, 294, 146);
     pActions->SetBevelOuter(bvNone);
-    cbGroup = Make<TComboBox>(this, pActions, "cbGroup", 4, 4, 196, 21);
+    cbGroup = Make<TComboBox>(pActions, "cbGroup", 4, 4, 196, 21);
     cbGroup->SetStyle(csDropDown);
     cbGroup->SetMaxLength(GroupNameLength);
     cbGroup->OnChange = [this](TObject* sender) { cbGroupChange(sender); };
-    sbAddGroup = MakeButton(this, pActions, "sbAddGroup", "+", "Add a group of this name", 204, 3);
+    sbAddGroup = MakeButton(pActions, "sbAddGroup", "+", "Add a group of this name", 204, 3);
     sbAddGroup->OnClick = [this](TObject* sender) { sbAddGroupClick(sender); };
-    sbRenameGroup = MakeButton(this, pActions, "sbRenameGroup", "ab", "Rename the group", 228, 3);
+    sbRenameGroup = MakeButton(pActions, "sbRenameGroup", "ab", "Rename the group", 228, 3);
     sbRenameGroup->OnClick = [this](TObject* sender) { sbRenameGroupClick(sender); };
-    sbRemoveGroup = MakeButton(this, pActions, "sbRemoveGroup", "-", "Remove the group", 252, 3);
+    sbRemoveGroup = MakeButton(pActions, "sbRemoveGroup", "-", "Remove the group", 252, 3);
     sbRemoveGroup->OnClick = [this](TObject* sender) { sbRemoveGroupClick(sender); };
 
-    cbActions = Make<TComboBox>(this, pActions, "cbActions", 4, 30, 196, 21);
+    cbActions = Make<TComboBox>(pActions, "cbActions", 4, 30, 196, 21);
     cbActions->SetStyle(csDropDownList);
     for (const char* caption : ActionKindCaptions)
         cbActions->Items.Add(caption);
     cbActions->SetEnabled(false);
-    sbAddAction = MakeButton(this, pActions, "sbAddAction", "+", "Add an action of this kind", 204, 29);
+    sbAddAction = MakeButton(pActions, "sbAddAction", "+", "Add an action of this kind", 204, 29);
     sbAddAction->OnClick = [this](TObject* sender) { sbAddActionClick(sender); };
 
-    lbActions = Make<TListBox>(this, pActions, "lbActions", 4, 56, 258, 88);
+    lbActions = Make<TListBox>(pActions, "lbActions", 4, 56, 258, 88);
     lbActions->SetStyle(lbOwnerDrawFixed);
     lbActions->SetItemHeight(13);
     lbActions->SetEnabled(false);
@@ -90,29 +81,41 @@ TfrmEditActions::TfrmEditActions(TComponent* owner) : TForm(owner)
     lbActions->OnDrawItem = [this](TObject* sender, int index, RECT rect, TOwnerDrawState state) {
         lbActionsDrawItem(sender, index, rect, state);
     };
-    sbEditAction = MakeButton(this, pActions, "sbEditAction", "...", "Edit the action", 266, 56);
+    sbEditAction = MakeButton(pActions, "sbEditAction", "...", "Edit the action", 266, 56);
     sbEditAction->OnClick = [this](TObject* sender) { sbEditActionClick(sender); };
     // Enabled as the selection allows; an order change of actions is not offered.
-    sbUp = MakeButton(this, pActions, "sbUp", "^", "", 266, 78);
-    sbDown = MakeButton(this, pActions, "sbDown", "v", "", 266, 100);
-    sbRemoveAction = MakeButton(this, pActions, "sbRemoveAction", "x", "Remove the action", 266, 122);
+    sbUp = MakeButton(pActions, "sbUp", "^", "", 266, 78);
+    sbDown = MakeButton(pActions, "sbDown", "v", "", 266, 100);
+    sbRemoveAction = MakeButton(pActions, "sbRemoveAction", "x", "Remove the action", 266, 122);
     sbRemoveAction->OnClick = [this](TObject* sender) { sbRemoveActionClick(sender); };
 
-    btnOk = Make<TBitBtn>(this, this, "btnOk", 214, 146, 75, 25);
+    btnOk = Make<TBitBtn>(this, "btnOk", 214, 146, 75, 25);
     btnOk->SetKind(bkOK);
 
-    pWait = Make<TPanel>(this, this, "pWait", 4, 146, 204, 26);
+    pWait = Make<TPanel>(this, "pWait", 4, 146, 204, 26);
     pWait->SetBevelOuter(bvNone);
     pWait->SetVisible(false);
-    Label1 = Make<TLabel>(this, pWait, "Label1", 0, 6, 98, 13);
+    Label1 = Make<TLabel>(pWait, "Label1", 0, 6, 98, 13);
     Label1->SetCaption("# of ticks to wait:");
-    edTicks = Make<TEdit>(this, pWait, "edTicks", 100, 2, 50, 21);
-    sbWaitOk = Make<TSpeedButton>(this, pWait, "sbWaitOk", 154, 1, 24, 22);
+    edTicks = Make<TEdit>(pWait, "edTicks", 100, 2, 50, 21);
+    sbWaitOk = Make<TSpeedButton>(pWait, "sbWaitOk", 154, 1, 24, 22);
     sbWaitOk->SetCaption("OK");
     sbWaitOk->OnClick = [this](TObject* sender) { sbWaitOkClick(sender); };
-    sbWaitCancel = Make<TSpeedButton>(this, pWait, "sbWaitCancel", 180, 1, 24, 22);
+    sbWaitCancel = Make<TSpeedButton>(pWait, "sbWaitCancel", 180, 1, 24, 22);
     sbWaitCancel->SetCaption("X");
     sbWaitCancel->OnClick = [this](TObject* sender) { sbWaitCancelClick(sender); };
+    // While the panel is up the dialog's own OK is disabled: Enter and Escape in the ticks
+    // are the panel's OK and cancel.
+    edTicks->OnKeyPress = [this](TObject* sender, char& key) {
+        if (key == 13 || key == 27) {
+            const bool ok = key == 13;
+            key = 0;
+            if (ok)
+                sbWaitOkClick(sender);
+            else
+                sbWaitCancelClick(sender);
+        }
+    };
 
     OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     SetActiveControl(cbGroup);

@@ -1,19 +1,11 @@
 #include "actionselect.h"
 
+#include "formbuild.h"
 #include "tilechangelist.h"
 
 TfrmActionSelect* frmActionSelect = nullptr;
 
 namespace {
-template <class T>
-T* Make(TfrmActionSelect* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 } // namespace
 
 TfrmActionSelect::TfrmActionSelect(TComponent* owner) : TForm(owner)

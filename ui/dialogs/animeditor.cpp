@@ -1,5 +1,6 @@
 #include "animeditor.h"
 
+#include "formbuild.h"
 #include <algorithm>
 #include <initializer_list>
 
@@ -68,27 +69,17 @@ HBITMAP EditGlyph()
     });
 }
 
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height)
+TLabel* MakeLabel(TWinControl* parent, const char* name, const char* caption, int left, int top)
 {
-    auto* c = new T(owner);
-    c->Name = name;
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
-TLabel* MakeLabel(TWinControl* parent, TComponent* owner, const char* name, const char* caption, int left, int top)
-{
-    auto* l = Make<TLabel>(parent, owner, name, left, top, 40, 13);
+    auto* l = Make<TLabel>(parent, name, left, top, 40, 13);
     l->SetCaption(caption);
     return l;
 }
 
-TSpeedButton* MakeButton(TWinControl* parent, TComponent* owner, const char* name, const char* caption, HBITMAP glyph,
+TSpeedButton* MakeButton(TWinControl* parent, const char* name, const char* caption, HBITMAP glyph,
                          int left, int top, int width, int height)
 {
-    auto* b = Make<TSpeedButton>(parent, owner, name, left, top, width, height);
+    auto* b = Make<TSpeedButton>(parent, name, left, top, width, height);
     if (glyph)
         b->SetGlyph(glyph);
     if (caption)
@@ -135,69 +126,69 @@ TfrmAnim::TfrmAnim(TComponent* owner) : TForm(owner)
     SetClientSize(591, 472);
 
     // The top row, and the animation strip across the form.
-    Label2 = MakeLabel(this, this, "Label2", "Animation:", 8, 8);
-    sbNewAnim = MakeButton(this, this, "sbNewAnim", "New", nullptr, 72, 3, 60, 22);
-    sbDeleteAnim = MakeButton(this, this, "sbDeleteAnim", "Delete", nullptr, 136, 3, 60, 22);
+    Label2 = MakeLabel(this, "Label2", "Animation:", 8, 8);
+    sbNewAnim = MakeButton(this, "sbNewAnim", "New", nullptr, 72, 3, 60, 22);
+    sbDeleteAnim = MakeButton(this, "sbDeleteAnim", "Delete", nullptr, 136, 3, 60, 22);
     sbDeleteAnim->SetEnabled(false);
-    BitBtn1 = Make<TBitBtn>(this, this, "BitBtn1", 509, 3, 75, 22);
+    BitBtn1 = Make<TBitBtn>(this, "BitBtn1", 509, 3, 75, 22);
     BitBtn1->SetCaption("&Close");
     BitBtn1->ModalResult = mrOk;
     BitBtn1->Cancel = true;
     BitBtn1->SetAnchors(akRight | akTop);
-    xbAnim = Make<TXPaintBox>(this, this, "xbAnim", 7, 28, 577, 63);
+    xbAnim = Make<TXPaintBox>(this, "xbAnim", 7, 28, 577, 63);
     xbAnim->SetAnchors(akLeft | akTop | akRight);
 
     // The frames strip down the left side follows the form's width (Setup fits it to whole
     // cells that way); everything right of it keeps its size and moves with the right edge,
     // except the block palette, whose height follows the form's.
-    xbFrames = Make<TXPaintBox>(this, this, "xbFrames", 7, 98, 60, 367);
+    xbFrames = Make<TXPaintBox>(this, "xbFrames", 7, 98, 60, 367);
     xbFrames->SetAnchors(akLeft | akTop | akRight | akBottom);
     xbFrames->TabStop = true;
-    pControls = Make<TPanel>(this, this, "pControls", 72, 98, 144, 298);
+    pControls = Make<TPanel>(this, "pControls", 72, 98, 144, 298);
     pControls->SetBevelOuter(bvNone);
     pControls->SetAnchors(akRight | akTop | akBottom);
-    xbTiles = Make<TXPaintBox>(this, this, "xbTiles", 220, 98, 364, 298);
+    xbTiles = Make<TXPaintBox>(this, "xbTiles", 220, 98, 364, 298);
     xbTiles->SetAnchors(akRight | akTop);
-    xbBlocks = Make<TXPaintBox>(this, this, "xbBlocks", 72, 402, 512, 63);
+    xbBlocks = Make<TXPaintBox>(this, "xbBlocks", 72, 402, 512, 63);
     xbBlocks->SetAnchors(akRight | akTop | akBottom);
 
-    GroupBox1 = Make<TGroupBox>(pControls, this, "GroupBox1", 0, 0, 144, 66);
+    GroupBox1 = Make<TGroupBox>(pControls, "GroupBox1", 0, 0, 144, 66);
     GroupBox1->SetCaption("Animation control");
-    cbLoop = Make<TComboBox>(GroupBox1, this, "cbLoop", 8, 17, 128, 21);
+    cbLoop = Make<TComboBox>(GroupBox1, "cbLoop", 8, 17, 128, 21);
     cbLoop->SetStyle(csDropDownList);
     cbLoop->Items.Add("Loop frames");
     cbLoop->Items.Add("Play once");
     cbLoop->SetItemIndex(0);
     cbLoop->SetEnabled(false);
-    cbBlock = Make<TCheckBox>(GroupBox1, this, "cbBlock", 8, 43, 128, 17);
+    cbBlock = Make<TCheckBox>(GroupBox1, "cbBlock", 8, 43, 128, 17);
     cbBlock->SetCaption("use blocks");
     cbBlock->SetEnabled(false);
 
-    GroupBox2 = Make<TGroupBox>(pControls, this, "GroupBox2", 0, 70, 144, 46);
+    GroupBox2 = Make<TGroupBox>(pControls, "GroupBox2", 0, 70, 144, 46);
     GroupBox2->SetCaption("Current frame(s)");
-    Label1 = MakeLabel(GroupBox2, this, "Label1", "Delay:", 8, 21);
-    edDelay = Make<TDelayEdit>(GroupBox2, this, "edDelay", 48, 17, 88, 21);
+    Label1 = MakeLabel(GroupBox2, "Label1", "Delay:", 8, 21);
+    edDelay = Make<TDelayEdit>(GroupBox2, "edDelay", 48, 17, 88, 21);
     edDelay->Font.SetStyle(fsBold);
     edDelay->SetText("15");
     edDelay->SetEnabled(false);
     edDelay->TabStop = true;
 
-    Label3 = MakeLabel(pControls, this, "Label3", "Tile:", 2, 120);
-    Label4 = MakeLabel(pControls, this, "Label4", "Block:", 76, 120);
-    xbTile = Make<TXPaintBox>(pControls, this, "xbTile", 2, 134, 68, 68);
-    xbBlock = Make<TXPaintBox>(pControls, this, "xbBlock", 76, 134, 68, 68);
+    Label3 = MakeLabel(pControls, "Label3", "Tile:", 2, 120);
+    Label4 = MakeLabel(pControls, "Label4", "Block:", 76, 120);
+    xbTile = Make<TXPaintBox>(pControls, "xbTile", 2, 134, 68, 68);
+    xbBlock = Make<TXPaintBox>(pControls, "xbBlock", 76, 134, 68, 68);
     for (TXPaintBox* b : {xbTile, xbBlock}) {
         b->HorzScrollBar->SetVisible(false);
         b->VertScrollBar->SetVisible(false);
     }
 
-    sbUp = MakeButton(pControls, this, "sbUp", nullptr, ArrowGlyph(true), 2, 208, 34, 24);
-    sbDown = MakeButton(pControls, this, "sbDown", nullptr, ArrowGlyph(false), 38, 208, 34, 24);
-    sbEditFrame = MakeButton(pControls, this, "sbEditFrame", "Edit", EditGlyph(), 76, 208, 68, 24);
-    sbAddFrame = MakeButton(pControls, this, "sbAddFrame", "Add", PlusGlyph(), 2, 236, 70, 24);
-    sbDeleteFrame = MakeButton(pControls, this, "sbDeleteFrame", "Delete", CrossGlyph(), 76, 236, 68, 24);
-    sbOk = MakeButton(pControls, this, "sbOk", nullptr, CheckGlyph(), 2, 264, 70, 24);
-    sbCancel = MakeButton(pControls, this, "sbCancel", nullptr, CrossGlyph(), 76, 264, 68, 24);
+    sbUp = MakeButton(pControls, "sbUp", nullptr, ArrowGlyph(true), 2, 208, 34, 24);
+    sbDown = MakeButton(pControls, "sbDown", nullptr, ArrowGlyph(false), 38, 208, 34, 24);
+    sbEditFrame = MakeButton(pControls, "sbEditFrame", "Edit", EditGlyph(), 76, 208, 68, 24);
+    sbAddFrame = MakeButton(pControls, "sbAddFrame", "Add", PlusGlyph(), 2, 236, 70, 24);
+    sbDeleteFrame = MakeButton(pControls, "sbDeleteFrame", "Delete", CrossGlyph(), 76, 236, 68, 24);
+    sbOk = MakeButton(pControls, "sbOk", nullptr, CheckGlyph(), 2, 264, 70, 24);
+    sbCancel = MakeButton(pControls, "sbCancel", nullptr, CrossGlyph(), 76, 264, 68, 24);
     for (TSpeedButton* b : {sbUp, sbDown, sbEditFrame, sbAddFrame, sbDeleteFrame, sbOk, sbCancel})
         b->SetEnabled(false);
 

@@ -1,5 +1,6 @@
 #include "blockeditor.h"
 
+#include "formbuild.h"
 #include <algorithm>
 #include <functional>
 
@@ -18,16 +19,6 @@ namespace {
 constexpr TColor ColorText = 0xFFFFFF;
 constexpr int NarrowKindList = 101;   // room for an arrow button beside it
 constexpr int WideKindList = 127;
-
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(owner);
-    c->Name = name;
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 // A 16 x 16 button picture in black on the fuchsia that the buttons leave transparent.
 HBITMAP FuchsiaGlyph(const std::function<void(HDC)>& draw) { return Glyph(draw, RGB(255, 0, 255)); }
@@ -66,21 +57,21 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     Position = poMainFormCenter;
     SetClientSize(446, 286);
 
-    Panel2 = Make<TPanel>(this, this, "Panel2", 0, 260, 446, 26);
+    Panel2 = Make<TPanel>(this, "Panel2", 0, 260, 446, 26);
     Panel2->SetAlign(alBottom);
-    Panel1 = Make<TPanel>(this, this, "Panel1", 0, 0, 131, 260);
+    Panel1 = Make<TPanel>(this, "Panel1", 0, 0, 131, 260);
     Panel1->SetAlign(alLeft);
-    xbBlock = Make<TXPaintBox>(this, this, "xbBlock", 131, 0, 260, 260);
+    xbBlock = Make<TXPaintBox>(this, "xbBlock", 131, 0, 260, 260);
     xbBlock->SetAlign(alLeft);
     xbBlock->HorzScrollBar->SetVisible(false);
     xbBlock->VertScrollBar->SetVisible(false);
-    xbList = Make<TXPaintBox>(this, this, "xbList", 391, 0, 55, 260);
+    xbList = Make<TXPaintBox>(this, "xbList", 391, 0, 55, 260);
     xbList->SetAlign(alClient);
     xbList->HorzScrollBar->SetVisible(false);
 
-    lbBlocking = Make<TLabel>(Panel1, this, "lbBlocking", 2, 3, 127, 13);
+    lbBlocking = Make<TLabel>(Panel1, "lbBlocking", 2, 3, 127, 13);
     lbBlocking->SetCaption("What kind of block is this?");
-    cbBlocking = Make<TComboBox>(Panel1, this, "cbBlocking", 2, 18, WideKindList, 21);
+    cbBlocking = Make<TComboBox>(Panel1, "cbBlocking", 2, 18, WideKindList, 21);
     cbBlocking->SetStyle(csDropDownList);
     for (const char* kind : {"not blocking", "full block", "up/down block", "dropthrough", "blocks left", "blocks right"})
         cbBlocking->Items.Add(kind);
@@ -88,11 +79,11 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     cbBlocking->SetColor(ColorBackground);
     cbBlocking->Font.SetColor(ColorText);
     cbBlocking->OnChange = [this](TObject*) { cbBlockingChange(); };
-    sbUp = Make<TSpeedButton>(Panel1, this, "sbUp", 2 + NarrowKindList + 2, 18, 22, 21);
+    sbUp = Make<TSpeedButton>(Panel1, "sbUp", 2 + NarrowKindList + 2, 18, 22, 21);
     sbUp->SetFlat(true);
     sbUp->SetGlyph(FuchsiaGlyph([](HDC dc) { Triangle(dc, {8, 3}, {2, 12}, {14, 12}); }));
     sbUp->OnClick = [this](TObject*) { sbUpClick(); };
-    sbDown = Make<TSpeedButton>(Panel1, this, "sbDown", 2 + NarrowKindList + 2, 18, 22, 21);
+    sbDown = Make<TSpeedButton>(Panel1, "sbDown", 2 + NarrowKindList + 2, 18, 22, 21);
     sbDown->SetFlat(true);
     sbDown->SetGlyph(FuchsiaGlyph([](HDC dc) { Triangle(dc, {8, 13}, {2, 4}, {14, 4}); }));
     sbDown->OnClick = [this](TObject*) { sbDownClick(); };
@@ -135,7 +126,7 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     };
     int x = 2;
     for (const Tool& t : tools) {
-        TSpeedButton* b = Make<TSpeedButton>(Panel1, this, t.Name, x, 44, 24, 24);
+        TSpeedButton* b = Make<TSpeedButton>(Panel1, t.Name, x, 44, 24, 24);
         b->SetFlat(true);
         b->Hint = t.Hint;
         b->ShowHint = true;
@@ -146,9 +137,9 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
         x += 25;
     }
 
-    gbProperties = Make<TGroupBox>(Panel1, this, "gbProperties", 2, 74, 127, 62);
+    gbProperties = Make<TGroupBox>(Panel1, "gbProperties", 2, 74, 127, 62);
     gbProperties->SetCaption(" Block properties: ");
-    clbKinds = Make<TCheckListBox>(gbProperties, this, "clbKinds", 6, 16, 115, 38);
+    clbKinds = Make<TCheckListBox>(gbProperties, "clbKinds", 6, 16, 115, 38);
     clbKinds->Items.Add("Pole block");
     clbKinds->Items.Add("goPlat blocker");
     clbKinds->SetColor(ColorBackground);
@@ -157,7 +148,7 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     TSpeedButton** slopes[5] = {&sbSlope1, &sbSlope2, &sbSlope3, &sbSlope4, &sbSlope5};
     const char* const slopeNames[5] = {"sbSlope1", "sbSlope2", "sbSlope3", "sbSlope4", "sbSlope5"};
     for (int i = 0; i < 5; ++i) {
-        TSpeedButton* b = Make<TSpeedButton>(Panel2, this, slopeNames[i], 2 + 25 * i, 1, 24, 24);
+        TSpeedButton* b = Make<TSpeedButton>(Panel2, slopeNames[i], 2 + 25 * i, 1, 24, 24);
         b->SetFlat(true);
         b->SetGroupIndex(1);
         b->Tag = i;
@@ -172,11 +163,11 @@ TfrmBlockEditor::TfrmBlockEditor(TComponent* owner) : TForm(owner)
     sbSlope4->SetGlyph(SlopeGlyph(2, true));
     sbSlope5->SetGlyph(SlopeGlyph(1, true));
     sbSlope1->SetDown(true);
-    sbBackground = Make<TSpeedButton>(Panel2, this, "sbBackground", 130, 1, 90, 24);
+    sbBackground = Make<TSpeedButton>(Panel2, "sbBackground", 130, 1, 90, 24);
     sbBackground->SetFlat(true);
     sbBackground->SetCaption("Background...");
     sbBackground->OnClick = [this](TObject*) { sbBackgroundClick(); };
-    BitBtn1 = Make<TBitBtn>(Panel2, this, "BitBtn1", Panel2->ClientWidth() - 77, 1, 75, 24);
+    BitBtn1 = Make<TBitBtn>(Panel2, "BitBtn1", Panel2->ClientWidth() - 77, 1, 75, 24);
     BitBtn1->SetKind(bkClose);
     BitBtn1->SetCaption("&Close");
     BitBtn1->Cancel = true;   // Escape closes the form as the button does

@@ -1,20 +1,12 @@
 #include "keenselect.h"
 
+#include "formbuild.h"
 #include "classes.h"
 #include "levellist.h"
 
 TfrmKeenSelect* frmKeenSelect = nullptr;
 
 namespace {
-template <class T>
-T* Make(TfrmKeenSelect* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 } // namespace
 
 TfrmKeenSelect::TfrmKeenSelect(TComponent* owner) : TForm(owner)

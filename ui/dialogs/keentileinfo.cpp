@@ -1,5 +1,6 @@
 #include "keentileinfo.h"
 
+#include "formbuild.h"
 #include "dialogs.h"
 #include "sysutils.h"
 
@@ -16,16 +17,6 @@ bool ByteValue(const std::string& text, int& value)
         return false;
     }
     return value >= 0 && value <= 255;
-}
-
-template <class T>
-T* Make(TfrmInfo* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formbuild.h"
+
 TfrmLabel* frmLabel = nullptr;
 
 namespace {
@@ -18,15 +20,11 @@ TfrmLabel::TfrmLabel(TComponent* owner) : TForm(owner)
     Position = poMainFormCenter;
     SetBounds(0, 0, NoticeWidth, NoticeHeight);
 
-    Panel1 = new TPanel(this);
-    Panel1->Name = "Panel1";
-    Panel1->SetParent(this);
+    Panel1 = Make<TPanel>(this, "Panel1", 0, 0, NoticeWidth, NoticeHeight);
     Panel1->SetBevelInner(bvRaised);
     Panel1->SetAlign(alClient);
 
-    lb = new TLabel(this);
-    lb->Name = "lb";
-    lb->SetParent(Panel1);
+    lb = Make<TLabel>(Panel1, "lb", TextLeft, 0, 0, 13);
     lb->Font.SetName("MS Sans Serif");
     lb->Font.SetStyle(fsBold);
     lb->SetCaption("Please wait...");

@@ -1,5 +1,6 @@
 #include "mapresize.h"
 
+#include "formbuild.h"
 #include <cmath>
 
 #include "sizeedit.h"
@@ -52,16 +53,6 @@ HBITMAP ArrowGlyph(int row, int column)
     return bitmap;
 }
 
-template <class T>
-T* Make(TfrmMapResize* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
-
 TLabel* MakeLabel(TfrmMapResize* form, const char* name, const char* caption, int left, int top)
 {
     auto* l = Make<TLabel>(form, name, left, top, 40, 13);
@@ -96,6 +87,7 @@ TfrmMapResize::TfrmMapResize(TComponent* owner) : TForm(owner)
             auto* b = Make<TSpeedButton>(this, names[row][column], 8 + column * 29, 20 + row * 29, 29, 29);
             b->Tag = row * 3 + column;
             b->SetGroupIndex(1);
+            b->TabStop = true;   // Tab enters the grid at the down button, the arrow keys move in it
             b->SetGlyph(ArrowGlyph(row, column));
             b->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
             *grid[row][column] = b;

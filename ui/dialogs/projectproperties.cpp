@@ -1,5 +1,6 @@
 #include "projectproperties.h"
 
+#include "formbuild.h"
 #include "dialogs.h"
 #include "sizeedit.h"
 #include "sysutils.h"
@@ -30,16 +31,6 @@ const char* const ImageFilter =
     "All image files (*.png;*.jpg;*.bmp;*.pcx;*.tga;*.gif)|*.png;*.jpg;*.bmp;*.pcx;*.tga;*.gif|"
     "PNG images (*.png)|*.png|JPEG images (*.jpg)|*.jpg|Windows bitmap (*.bmp)|*.bmp|"
     "PCX images (*.pcx)|*.pcx|TGA images (*.tga)|*.tga|GIF images (*.gif)|*.gif";
-
-template <class T>
-T* Make(TWinControl* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(GetParentForm(parent));
-    c->Name = name;
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 TLabel* MakeLabel(TWinControl* parent, const char* name, const char* caption, int left, int top)
 {
@@ -91,10 +82,12 @@ TfrmProjectProperties::TfrmProjectProperties(TComponent* owner) : TForm(owner)
 
     btnOk = Make<TButton>(this, "btnOk", 202, 150, 75, 25);
     btnOk->SetCaption("OK");
+    btnOk->SetDefault(true);   // Enter, wherever the focus is (the size edits are checked by the click)
     btnOk->OnClick = [this](TObject* sender) { btnOkClick(sender); };
     btnCancel = Make<TButton>(this, "btnCancel", 282, 150, 75, 25);
     btnCancel->SetCaption("Cancel");
     btnCancel->ModalResult = mrCancel;
+    btnCancel->Cancel = true;
 
     cbKeen = Make<TCheckBox>(this, "cbKeen", 8, 126, 110, 17);
     cbKeen->SetCaption("Keen project");
@@ -107,6 +100,7 @@ TfrmProjectProperties::TfrmProjectProperties(TComponent* owner) : TForm(owner)
     cbKeenNum->SetEnabled(false);
     SpeedButton1 = Make<TSpeedButton>(this, "SpeedButton1", 122, 152, 21, 21);
     SpeedButton1->SetCaption("?");
+    SpeedButton1->TabStop = true;   // the last stop of the tab order; Space shows the help
     SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
 
     dlgOpenImage = new TOpenDialog(this);

@@ -1,21 +1,12 @@
 #include "selector.h"
 
+#include "formbuild.h"
 #include "tilerender.h"
 #include "tiles.h"
 
 TfrmTileSelector* frmTileSelector = nullptr;
 
 namespace {
-
-template <class T>
-T* Make(TWinControl* parent, TComponent* owner, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(owner);
-    c->Name = name;
-    c->SetParent(parent);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
 
 // Cut down to a whole number of cells.
 int WholeCells(int pixels, int cell) { return pixels - pixels % cell; }
@@ -30,16 +21,16 @@ TfrmTileSelector::TfrmTileSelector(TComponent* owner) : TForm(owner)
     Position = poScreenCenter;
     SetClientSize(400, 300);
 
-    xbTiles = Make<TXPaintBox>(this, this, "xbTiles", 0, 0, 400, 267);
+    xbTiles = Make<TXPaintBox>(this, "xbTiles", 0, 0, 400, 267);
     xbTiles->HorzScrollBar->SetVisible(false);
     xbTiles->InvalidateOnScroll = true;
     xbTiles->SetAnchors(akLeft | akTop | akRight | akBottom);
-    pButtons = Make<TPanel>(this, this, "pButtons", 115, 267, 170, 33);
+    pButtons = Make<TPanel>(this, "pButtons", 115, 267, 170, 33);
     pButtons->SetBevelOuter(bvNone);
     pButtons->SetAnchors(akBottom);
-    BitBtn1 = Make<TBitBtn>(pButtons, this, "BitBtn1", 4, 4, 75, 25);
+    BitBtn1 = Make<TBitBtn>(pButtons, "BitBtn1", 4, 4, 75, 25);
     BitBtn1->SetKind(bkOK);
-    BitBtn2 = Make<TBitBtn>(pButtons, this, "BitBtn2", 91, 4, 75, 25);
+    BitBtn2 = Make<TBitBtn>(pButtons, "BitBtn2", 91, 4, 75, 25);
     BitBtn2->SetKind(bkCancel);
 
     // The grid's events go straight to the view; none comes before it exists or after it went.

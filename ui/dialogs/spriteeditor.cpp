@@ -1,5 +1,6 @@
 #include "spriteeditor.h"
 
+#include "formbuild.h"
 #include "dialogs.h"
 #include "glyphs.h"
 #include "labelform.h"
@@ -34,16 +35,6 @@ HBITMAP RenameGlyph()
         MoveToEx(dc, 10, 14, nullptr);
         LineTo(dc, 15, 14);
     });
-}
-
-template <class T>
-T* Make(TfrmSpriteEditor* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->Name = name;
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
 }
 
 } // namespace
