@@ -404,7 +404,9 @@ TEST_F(EditActions, TheWaitPanelStoresTheLowSixteenBitsOnlyOnItsOk)
         {"7 and OK", "7", [](TfrmEditActions* f) { Click(f->sbWaitOk); }, 7, false},
         {"its cancel", "7", [](TfrmEditActions* f) { Click(f->sbWaitCancel); }, 52, false},
         {"no number", "x1", [](TfrmEditActions* f) { Click(f->sbWaitOk); }, 52, true},
-        {"Escape", "7", [](TfrmEditActions* f) { Key(f->edTicks, VK_ESCAPE); }, 52, true},
+        // The panel's keys: Escape is its cancel, Enter its OK.
+        {"Escape", "7", [](TfrmEditActions* f) { Key(f->edTicks, VK_ESCAPE); }, 52, false},
+        {"Enter", "9", [](TfrmEditActions* f) { Key(f->edTicks, VK_RETURN); }, 9, false},
     };
     for (const Case& c : cases) {
         wait->Ticks = 52;

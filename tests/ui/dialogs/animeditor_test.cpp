@@ -431,6 +431,32 @@ TEST_F(AnimEditor, EditingAFrameWritesOnlyOnOk)
          }});
 }
 
+// With the focus in Delay, "Edit" disables the edit and shows "15" in it; picking a tile then
+// takes the focus, and the frame's delay must stay as it was, whether the edit ends with its
+// cancel, its OK or the close question's Yes.
+TEST_F(AnimEditor, AFrameEditStartedFromTheDelayEditKeepsTheDelay)
+{
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    QueueModalSteps({[&](TForm*) {
+                         ClickItem(F->AnimView, 1);
+                         ClickItem(F->FramesView, 2);
+                         for (TSpeedButton* end : {F->sbCancel, F->sbOk}) {
+                             F->edDelay->SetFocus();
+                             Click(F->sbEditFrame);
+                             EXPECT_EQ(F->edDelay->Text(), "15");
+                             ClickItem(F->TilesView, 7);
+                             Click(end);
+                             EXPECT_EQ(FramesOf(A1())[1].Delay, 20) << end->Name;
+                         }
+                         F->edDelay->SetFocus();
+                         Click(F->sbEditFrame);
+                         ClickItem(F->TilesView, 5);
+                         PostMessageA(F->Handle(), WM_CLOSE, 0, 0);
+                     }});
+    F->ShowModal();
+    EXPECT_EQ(FramesOf(A1())[1], (FrameData{7, 0, 20})) << "Yes ends the edit unwritten";
+}
+
 TEST_F(AnimEditor, ClosingDuringAFrameEditAsksFirst)
 {
     Dialogs.Dialogs.QueueMessageAnswer(IDNO);

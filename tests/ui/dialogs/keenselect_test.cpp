@@ -179,3 +179,27 @@ TEST_F(KeenSelect, CancelEscapeAndTheCloseBoxEndWithoutAResult)
     EXPECT_EQ(F->ShowModal(), mrOk);
     EXPECT_EQ(F->SelectedSlot, 3);
 }
+
+// The export, by keys alone: the list has the focus first, Down picks the next slot, Tab goes
+// to the name (its text selected, so typing replaces it), Enter confirms from there.
+TEST_F(KeenSelect, AnExportIsChosenAndNamedByKeysAlone)
+{
+    Levels list{{0, "Cave"}, {2, "Fort"}};
+    F->Fill(list, false);
+    std::string first;
+    QueueModalSteps({[&](TForm*) {
+                         first = TWinControl::FindControl(GetFocus())->Name;
+                         PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 1);
+                         PostMessageA(GetFocus(), WM_KEYDOWN, VK_DOWN, 1);
+                     },
+                     [&](TForm*) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_TAB, 1); },
+                     [&](TForm*) {
+                         for (char ch : std::string("Keep"))
+                             PostMessageA(GetFocus(), WM_CHAR, WPARAM(uint8_t(ch)), 1);
+                     },
+                     [&](TForm*) { PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 1); }});
+    EXPECT_EQ(F->ShowModal(), mrOk);
+    EXPECT_EQ(first, "lbMaps");
+    EXPECT_EQ(F->SelectedSlot, 2);
+    EXPECT_EQ(F->edMapName->Text(), "Keep");
+}

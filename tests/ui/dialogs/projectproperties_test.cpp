@@ -297,21 +297,12 @@ TEST_F(ProjectProperties, TheHelpButtonShowsOneBox)
     EXPECT_NE(text.find("\n\tKeen 5 : 1512 background + 2826 foreground tiles. \n"), std::string::npos);
 }
 
-TEST_F(ProjectProperties, EscapeIsTheSizeEditsOwnAndCancelEndsTheDialog)
+TEST_F(ProjectProperties, EscapeInAnEditCancelsTheDialogAndCommitsNothing)
 {
-    // No button of the dialog answers Escape, so the key reaches the edit, which shows its
-    // last valid value again; only Cancel and the close box end the dialog.
-    bool open = false;
-    std::string shown;
+    // The Cancel button answers Escape before the edit sees it: the dialog ends as cancelled
+    // and the typed size is not taken as the last valid value.
     QueueModalSteps({[&](TForm*) { TypeOver(F->edMapW, "300"); },
-                     [&](TForm*) { Key(F->edMapW, VK_ESCAPE); },
-                     [&](TForm*) {
-                         open = F->Visible();
-                         shown = F->edMapW->Text();
-                         PostMessageA(F->Handle(), WM_CLOSE, 0, 0);
-                     }});
+                     [&](TForm*) { Key(F->edMapW, VK_ESCAPE); }});
     EXPECT_EQ(F->ShowModal(), mrCancel);
-    EXPECT_TRUE(open);
-    EXPECT_EQ(shown, "64");
     EXPECT_EQ(F->edMapW->Tag, 64);
 }
