@@ -3,7 +3,8 @@
 // One interface with two implementations: the system's (C stdio, with a flush that reaches the
 // disk, and the replacing rename and copy of fileops.h), and TFailingFiles, with which a test
 // makes the k-th change to the disk fail (or every one from the k-th, or a stop there as of a
-// killed process), so that each save can be tried under every failure it can meet.
+// killed process), so that each save can be tried under every failure it can meet, and whose
+// log tells whether each file a save put in place was finished first.
 //
 // The chunk readers and writers take a C stdio FILE* (streams.h); a TFile hands its own out
 // through Stream(), and WriteBuffer on that stream is one of the file's writes (counted and
