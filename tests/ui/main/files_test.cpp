@@ -567,6 +567,39 @@ TEST_F(MainFiles, EveryFailingWriteOfASaveKeepsThePreviousFiles)
     EXPECT_GT(failures, 3);
 }
 
+// A project file or backup marked read-only is not replaced (Windows would refuse): Save says
+// so, both files stay as they were and the project stays modified; once the mark is gone,
+// Save works.
+TEST_F(MainFiles, SaveRefusesAReadOnlyFileOrBackup)
+{
+    NewProject("Locked", 8, 8);
+    SaveAs("locked.kdp");
+    Draw({{{0, 1, 1, 2}}});
+    frmMain->miSave->Click();   // now locked.~kd exists as well
+    Said();
+    TfrmMain* f = frmMain;
+    int tile = 3;
+    for (const char* locked : {"locked.kdp", "locked.~kd"}) {
+        SCOPED_TRACE(locked);
+        Draw({{{0, 2, 2, tile++}}});
+        const Bytes file = levelfix::ReadAll(Work + "locked.kdp"), backup = levelfix::ReadAll(Work + "locked.~kd");
+        const std::string name = Work + locked;
+        ASSERT_TRUE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY));
+        f->miSave->Click();
+        const std::vector<std::string> said = Said();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find(std::string(locked) + " is read-only!"), std::string::npos) << said[0];
+        EXPECT_TRUE(f->ProjectInfo.Modified);
+        EXPECT_EQ(levelfix::ReadAll(Work + "locked.kdp"), file);
+        EXPECT_EQ(levelfix::ReadAll(Work + "locked.~kd"), backup);
+        SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        f->miSave->Click();
+        EXPECT_TRUE(Said().empty());
+        EXPECT_FALSE(f->ProjectInfo.Modified);
+        EXPECT_EQ(levelfix::ReadAll(Work + "locked.~kd"), file);
+    }
+}
+
 TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
 {
     // The stand-in game folder: levels in slots 0, 2 and 5, written by the tests' own encoder.
