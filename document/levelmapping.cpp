@@ -39,8 +39,9 @@ uint16_t ImportForeground(uint16_t p1, uint8_t episode)
 
 uint16_t ImportInfo(uint16_t p2, int spriteCount)
 {
-    const int32_t v = int32_t(p2) + 1 <= spriteCount ? int32_t(p2) + 1 : p2;
-    return v == 1 ? 0 : uint16_t(v);
+    if (p2 == 0)
+        return 0;
+    return int32_t(p2) + 1 <= spriteCount ? uint16_t(p2 + 1) : p2;
 }
 
 uint16_t ExportBackground(uint16_t v)
@@ -59,6 +60,61 @@ uint16_t ExportInfo(uint16_t v, int spriteCount)
     return v >= 1 && v <= spriteCount ? uint16_t(v - 1) : v;
 }
 
+namespace {
+
+bool HasRecord(const TMap& map)
+{
+    const size_t cells = size_t(map.Width) * map.Height;
+    return map.ImportedItems.size() == cells && map.ImportedInfo.size() == cells;
+}
+
+}  // namespace
+
+uint16_t CellInfoValue(const TMap& map, uint16_t x, uint16_t y, int spriteCount)
+{
+    const uint16_t v = map.GetItem(x, y);
+    if (x < map.Width && y < map.Height && HasRecord(map)) {
+        const size_t i = size_t(y) * map.Width + x;
+        if (map.ImportedItems[i] == v)
+            return map.ImportedInfo[i];
+    }
+    return ExportInfo(v, spriteCount);
+}
+
+void SetCellInfoValue(TMap& map, uint16_t x, uint16_t y, uint16_t n, int spriteCount)
+{
+    if (x >= map.Width || y >= map.Height)
+        return;
+    if (!HasRecord(map)) {
+        const size_t cells = size_t(map.Width) * map.Height;
+        map.ImportedItems.assign(map.Items, map.Items + cells);
+        map.ImportedInfo.resize(cells);
+        for (size_t i = 0; i < cells; ++i)
+            map.ImportedInfo[i] = ExportInfo(map.Items[i], spriteCount);
+    }
+    const uint16_t v = ImportInfo(n, spriteCount);
+    map.SetItem(x, y, v);
+    const size_t i = size_t(y) * map.Width + x;
+    map.ImportedItems[i] = v;
+    map.ImportedInfo[i] = n;
+}
+
+void ShiftInfoValues(TMap& map, int dx, int dy, int spriteCount)
+{
+    if (dx == 0 && dy == 0)
+        return;
+    for (uint16_t y = 0; y < map.Height; ++y)
+        for (uint16_t x = 0; x < map.Width; ++x) {
+            const uint16_t n = CellInfoValue(map, x, y, spriteCount);
+            if (n == 0 || n < spriteCount)
+                continue;
+            const int cx = (n >> 8) - dx, cy = (n & 0xFF) - dy;
+            if (cx < 0 || cx > 255 || cy < 0 || cy > 255)
+                continue;
+            SetCellInfoValue(map, x, y, uint16_t(cx * 256 + cy), spriteCount);
+        }
+}
+
 void ImportLevelPlanes(TMap& map, const TKeenLevelData& level, int spriteCount)
 {
     for (uint16_t y = 0; y < level.Height; ++y)
@@ -66,7 +122,7 @@ void ImportLevelPlanes(TMap& map, const TKeenLevelData& level, int spriteCount)
             const size_t i = size_t(y) * level.Width + x;
             map.SetTile(0, x, y, ImportBackground(level.Planes[0][i]));
             map.SetTile(1, x, y, ImportForeground(level.Planes[1][i], level.Episode));
-            map.SetItem(x, y, ImportInfo(level.Planes[2][i], spriteCount));
+            SetCellInfoValue(map, x, y, level.Planes[2][i], spriteCount);
         }
 }
 
@@ -77,7 +133,7 @@ void ExportLevelPlanes(const TMap& map, uint8_t episode, int spriteCount, uint16
             const size_t i = size_t(y) * map.Width + x;
             planes[0][i] = ExportBackground(map.GetTile(0, x, y));
             planes[1][i] = ExportForeground(map.GetTile(1, x, y), episode);
-            planes[2][i] = ExportInfo(map.GetItem(x, y), spriteCount);
+            planes[2][i] = CellInfoValue(map, x, y, spriteCount);
         }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <unordered_set>
 
@@ -240,6 +241,16 @@ void TMap::Resize(int newWidth, int newHeight, int* dx, int* dy, int anchor)
     uint16_t* items = ResizedPlane(Items, Width, Height, newWidth, newHeight, ox, oy);
     delete[] Items;
     Items = items;
+    const size_t cells = size_t(Width) * Height;
+    for (std::vector<uint16_t>* record : {&ImportedItems, &ImportedInfo}) {
+        if (record->size() != cells) {
+            record->clear();
+            continue;
+        }
+        // New cells hold 0, which the import stores for game value 0.
+        std::unique_ptr<uint16_t[]> moved(ResizedPlane(record->data(), Width, Height, newWidth, newHeight, ox, oy));
+        record->assign(moved.get(), moved.get() + size_t(newWidth) * newHeight);
+    }
     Width = static_cast<uint16_t>(newWidth);
     Height = static_cast<uint16_t>(newHeight);
     *dx = ox;
@@ -253,6 +264,8 @@ void TMap::Clear()
         std::fill(layer, layer + cells, uint16_t(0));
     std::fill(Blocks, Blocks + cells, uint8_t(0));
     std::fill(Items, Items + cells, uint16_t(0));
+    ImportedItems.clear();
+    ImportedInfo.clear();
     Places->Clear();
     ApplyChangeList(nullptr);
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tilechangelist.h"
 
@@ -51,8 +52,8 @@ public:
     // untouched and nothing is recorded for undo. Raises ERangeError "Range check error" for a
     // size outside 1..65535, changing nothing.
     void Resize(int newWidth, int newHeight, int* dx, int* dy, int anchor);
-    // Zeroes the planes, deletes the places, then ends an active preview (its saved values are
-    // written back into the cleared map).
+    // Zeroes the planes, deletes the places and the import's record, then ends an active
+    // preview (its saved values are written back into the cleared map).
     void Clear();
     // Starts a preview of list (its values go onto the map, the former ones into the backup),
     // or with null ends the active one (the former values come back exactly: a place of
@@ -77,6 +78,13 @@ public:
     uint16_t* Items;
     TActionPlaceList* Places;             // owned
     std::string Name;
+    // What the game-level import stored in the item plane, cell by cell (Width * Height each,
+    // or both empty): the value it wrote and the game's info value it came from. Two game
+    // values can be stored alike (the sprite count S stays S, while S - 1 names sprite S), so
+    // the export reads a cell that still holds its stored value back from here (levelmapping.h).
+    // Never saved; Resize moves it with the cells, Clear and Load drop it.
+    std::vector<uint16_t> ImportedItems;
+    std::vector<uint16_t> ImportedInfo;
 
 private:
     // The shared path of SetTile and SetBlock: backup layer and undo plane are layer (0..3).

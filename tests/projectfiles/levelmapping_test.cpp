@@ -56,9 +56,10 @@ TEST(LevelMapping, ImportAndExportValues)
     } infoOut[] = {{0, 0}, {1, 0}, {42, 41}, {100, 99}, {101, 101}, {250, 250}, {65535, 65535}};
     for (const auto& c : infoOut)
         EXPECT_EQ(ExportInfo(c.Map, 100), c.Game) << c.Map;
-    // Without sprites every value is kept, and 1 still means nothing.
+    // Without sprites every value is kept; only 0 means nothing.
     EXPECT_EQ(ImportInfo(0, 0), 0);
-    EXPECT_EQ(ImportInfo(1, 0), 0);
+    EXPECT_EQ(ImportInfo(1, 0), 1);
+    EXPECT_EQ(ImportInfo(1, 1), 1);
     EXPECT_EQ(ImportInfo(7, 0), 7);
     EXPECT_EQ(ExportInfo(7, 0), 7);
 }
@@ -94,6 +95,88 @@ TEST(LevelMapping, PlanesToMapAndBack)
         EXPECT_EQ(q1[i], p1[i]) << i;
         EXPECT_EQ(q2[i], p2[i]) << i;
     }
+}
+
+namespace {
+
+// A level of one row of info values (background and foreground 0), episode 4.
+struct TInfoRow {
+    explicit TInfoRow(std::vector<uint16_t> info) : P2(std::move(info)), P0(P2.size()), P1(P2.size())
+    {
+        Level.Episode = 4;
+        Level.Width = uint16_t(P2.size());
+        Level.Height = 1;
+        Level.Planes[0] = P0.data();
+        Level.Planes[1] = P1.data();
+        Level.Planes[2] = P2.data();
+    }
+    std::vector<uint16_t> P2, P0, P1;
+    TKeenLevelData Level;
+};
+
+std::vector<uint16_t> ExportedInfo(const TMap& map, int sprites)
+{
+    const size_t cells = size_t(map.Width) * map.Height;
+    std::vector<uint16_t> q0(cells), q1(cells), q2(cells);
+    uint16_t* const planes[3] = {q0.data(), q1.data(), q2.data()};
+    ExportLevelPlanes(map, 4, sprites, planes);
+    return q2;
+}
+
+}  // namespace
+
+TEST(LevelMapping, AnUntouchedLevelExportsAsItWasRead)
+{
+    // Info S (the sprite count) and S - 1 are both stored as S; with fewer than two sprites
+    // info 1 is stored as 1. Each comes back as it was read.
+    for (int sprites : {0, 1, 2, 100}) {
+        SCOPED_TRACE(sprites);
+        const uint16_t s = uint16_t(sprites);
+        TInfoRow row({0, 1, 2, uint16_t(s > 0 ? s - 1 : 0), s, uint16_t(s + 1), 250, 65535});
+        TMap map(row.Level.Width, 1);
+        ImportLevelPlanes(map, row.Level, sprites);
+        EXPECT_EQ(ExportedInfo(map, sprites), row.P2);
+    }
+}
+
+TEST(LevelMapping, ACellWrittenAfterTheImportExportsByItsValue)
+{
+    // 100 sprites: info 100 is stored as 100, as is info 99.
+    TInfoRow row({100, 99, 250, 7});
+    TMap map(4, 1);
+    ImportLevelPlanes(map, row.Level, 100);
+    map.SetItem(0, 0, 42);    // sprite 42 placed over info 100
+    map.SetItem(2, 0, 100);   // sprite 100 over info 250
+    map.SetItem(3, 0, 0);     // cleared, then set back as it was (an undo does that)
+    map.SetItem(3, 0, 8);
+    EXPECT_EQ(ExportedInfo(map, 100), (std::vector<uint16_t>{41, 99, 99, 7}));
+    // A map read from a project file holds no record: the values speak for themselves.
+    map.Clear();
+    map.SetItem(0, 0, 100);
+    EXPECT_EQ(CellInfoValue(map, 0, 0, 100), 99);
+}
+
+TEST(LevelMapping, TheResizeShiftAgreesWithTheExport)
+{
+    // 100 sprites, a level of 3 x 2 whose info values hold cells (x * 256 + y); the map grows
+    // by two columns on the left and one row on the top (dx = -2, dy = -1).
+    const uint16_t cell = 0x0305;
+    TInfoRow row({cell, 100, 41, 0, 0x00FF, 4});
+    row.Level.Width = 3;
+    row.Level.Height = 2;
+    TMap map(3, 2);
+    ImportLevelPlanes(map, row.Level, 100);
+    int dx = 0, dy = 0;
+    map.Resize(5, 3, &dx, &dy, 8);
+    ASSERT_EQ(dx, -2);
+    ASSERT_EQ(dy, -1);
+    ShiftInfoValues(map, dx, dy, 100);
+    // Info 100 (0x0064) is a cell value too; info 41 and 4 are sprites' and stay; 0x00FF
+    // would leave the row range and stays; the new cells hold nothing.
+    const std::vector<uint16_t> want = {0, 0, 0,      0,      0,  //
+                                        0, 0, 0x0506, 0x0265, 41, //
+                                        0, 0, 0,      0x00FF, 4};
+    EXPECT_EQ(ExportedInfo(map, 100), want);
 }
 
 TEST(LevelMapping, MapHeadNamesAndDialogTexts)
