@@ -33,19 +33,8 @@ void TfrmMain::BindEditorCommands()
 
 void TfrmMain::ShiftInfoValues(int dx, int dy)
 {
-    if (!Map || !KeenProject || (dx == 0 && dy == 0))
-        return;
-    const int sprites = SpriteCount();
-    for (uint16_t y = 0; y < Map->Height; ++y)
-        for (uint16_t x = 0; x < Map->Width; ++x) {
-            const uint16_t v = Map->GetItem(x, y);
-            if (v <= sprites)
-                continue;
-            const int cx = (v >> 8) - dx, cy = (v & 0xFF) - dy;
-            if (cx < 0 || cx > 255 || cy < 0 || cy > 255)
-                continue;
-            Map->SetItem(x, y, ImportInfo(uint16_t(cx * 256 + cy), sprites));
-        }
+    if (Map && KeenProject)
+        ::ShiftInfoValues(*Map, dx, dy, SpriteCount());
 }
 
 void TfrmMain::StartFreshUndoHistory()

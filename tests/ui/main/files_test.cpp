@@ -19,6 +19,7 @@
 #include "keenselect.h"
 #include "labelform.h"
 #include "levelmapping.h"
+#include "mapresize.h"
 #include "project.h"
 #include "projectproperties.h"
 #include "spriteeditor.h"
@@ -710,6 +711,75 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
     EXPECT_EQ(said.back(), "Error occured while reading the map list!");
     EXPECT_EQ(f->LevelData.Episode, 4);
     EXPECT_EQ(levelfix::ReadAll(game5 + "maphead.ck5"), pair.Head);
+}
+
+TEST_F(MainFiles, AnImportedLevelResizedAndExportedKeepsItsInfoValues)
+{
+    // The info value S (the sprite count) is stored as S, as S - 1 is. Imported, grown by two
+    // columns on the left and exported, S must come back as the cell value it is, shifted with
+    // the content, and S - 1 as the sprite it is.
+    NewProject("Keen", 6, 4, 4);
+    TfrmMain* f = frmMain;
+    ASSERT_EQ(f->KeenProject, 1);
+    const uint16_t s = uint16_t(f->SpriteCount());
+    ASSERT_GT(s, 2);
+    ASSERT_LT(s, 0x0203);
+    levelfix::Level level{6, 4, "Info", {}};
+    for (auto& plane : level.Planes)
+        plane.assign(24, 0);
+    level.Planes[2][1 * 6 + 1] = s;
+    level.Planes[2][1 * 6 + 2] = uint16_t(s - 1);
+    level.Planes[2][2 * 6 + 3] = 0x0203;
+    const std::string game = Work + "game\\";
+    CreateDirectoryA(game.c_str(), nullptr);
+    const levelfix::LevelFilePair pair = levelfix::LevelFileBytes({{0, level}});
+    levelfix::WriteAll(game + "editmaps.ck4", pair.Edit);
+    levelfix::WriteAll(game + "maphead.ck4", pair.Head);
+    Draw({{{2, 1, 1, 1}}});
+    Dialogs.Dialogs.QueueMessageAnswer(IDNO);   // do not save the changed project first
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "maphead.ck4");
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmKeenSelect*>(form);
+        d->SelectedSlot = 0;
+        d->SetModalResult(mrOk);
+    }});
+    f->miImport->Click();
+    ASSERT_EQ(f->Map->Width, 6);
+
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmMapResize*>(form);
+        d->edW->SetText("8");
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));   // top right stays
+        PostMessageA(d->SpeedButton3->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        Press(d->btnOk);
+    }});
+    f->miResizeMap->Click();
+    ASSERT_EQ(f->Map->Width, 8);
+
+    Dialogs.Dialogs.QueueFileAnswer(true, game + "maphead.ck4");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);   // replace the existing MAPHEAD
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmKeenSelect*>(form);
+        d->SelectedSlot = 0;
+        d->edMapName->SetText("Info");
+        d->SetModalResult(mrOk);
+    }});
+    f->miExport->Click();
+    Said();
+    const Bytes edit = levelfix::ReadAll(game + "editmaps.ck4"), head = levelfix::ReadAll(game + "maphead.ck4");
+    ASSERT_GE(head.size(), 6u);
+    const uint32_t header = levelfix::Get32(head, 2);
+    ASSERT_GE(edit.size(), header + 16u);
+    const uint32_t at = levelfix::Get32(edit, header + 8);
+    const uint16_t len = levelfix::Get16(edit, header + 12 + 4);
+    ASSERT_GE(edit.size(), at + len);
+    levelfix::Words carmack;
+    ASSERT_TRUE(ref::CarmackDecode(Bytes(edit.begin() + at + 2, edit.begin() + at + len), carmack));
+    levelfix::Words want(32, 0);
+    want[1 * 8 + 3] = uint16_t((((s >> 8) + 2) << 8) | (s & 0xFF));
+    want[1 * 8 + 4] = uint16_t(s - 1);
+    want[2 * 8 + 5] = 0x0403;
+    EXPECT_EQ(RlewDecode(carmack, 0xABCD), want);
 }
 
 TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
