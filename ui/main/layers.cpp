@@ -141,7 +141,10 @@ TGLBitmap* TfrmMain::MakeBrushPreview(const TBrushItem& brush)
     MakeMasterCurrent();
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
-    if (W > maxSide || H > maxSide) {
+    // 255 x 255 cells of 64-pixel tiles fit the largest texture here, yet would ask for 1 GB
+    // of pixels in this 32-bit program: a preview stays within a budget of 64 MB.
+    constexpr size_t PreviewBudget = size_t(64) << 20;
+    if (W > maxSide || H > maxSide || size_t(W) * size_t(H) * 4 > PreviewBudget) {
         ShowMessage("This brush is too large for a preview image.");
         return nullptr;
     }

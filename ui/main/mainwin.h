@@ -119,7 +119,8 @@ public:
     void MakeBrushFromMap(TBrushItem& brush, int16_t layer, uint16_t left, uint16_t top, uint16_t right,
                           uint16_t bottom);
     // A new texture of the brush palette's context showing the brush's tiles; null when the
-    // brush is empty or larger than the largest texture (a message says so then).
+    // brush is empty, or larger than the largest texture or than 64 MB of pixels (a message
+    // says so then, before anything is allocated).
     TGLBitmap* MakeBrushPreview(const TBrushItem& brush);
 
     // --- Refresh -----------------------------------------------------------------------------

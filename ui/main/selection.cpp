@@ -67,6 +67,23 @@ void TfrmMain::SelectionToBrush(bool merged)
 {
     if (!Map || !Brushes || !MapRender || !MapRender->HasSelection())
         return;
+    const TRect s = GetSelection();
+    TBrushItem brush{};
+    MakeBrushFromMap(brush, merged ? -1 : int16_t(CurrentLayer), uint16_t(s.Left), uint16_t(s.Top),
+                     uint16_t(s.Right), uint16_t(s.Bottom));
+    // The preview first: one too large is refused (a message says so), and then nothing
+    // changes, not even the category lists.
+    TGLBitmap* preview = nullptr;
+    try {
+        preview = MakeBrushPreview(brush);
+    } catch (...) {
+        delete[] brush.Tiles;
+        throw;
+    }
+    if (!preview) {
+        delete[] brush.Tiles;
+        return;
+    }
     if (cbBrushCat->Items.IndexOf(ClipboardCategory) < 0) {
         cbBrushCat->Items.Add(ClipboardCategory);
         lbBrushCat->Items.Add(ClipboardCategory);
@@ -75,11 +92,6 @@ void TfrmMain::SelectionToBrush(bool merged)
     // filter stays as it was.
     Brushes->SetFilter(cbBrushCat->Items.IndexOf(ClipboardCategory));
     cbBrushCat->SetItemIndex(Brushes->Filter);
-    const TRect s = GetSelection();
-    TBrushItem brush{};
-    MakeBrushFromMap(brush, merged ? -1 : int16_t(CurrentLayer), uint16_t(s.Left), uint16_t(s.Top),
-                     uint16_t(s.Right), uint16_t(s.Bottom));
-    TGLBitmap* preview = MakeBrushPreview(brush);
     Brushes->AddBrush(ClipboardCategory, brush.Width, brush.Height, brush.Tiles, preview);
     RefreshBrushPalette();
     RefreshModeButtons();

@@ -328,6 +328,42 @@ TEST_F(MainSelection, SelectionToBrushMakesClipboardBrushes)
     EXPECT_EQ(f->DrawState->Pattern, pattern);
 }
 
+TEST_F(MainSelection, ABrushWhosePreviewPassesTheBudgetIsRefused)
+{
+    // 255 x 255 cells of 64-pixel tiles fit the largest texture but ask for 1 GB of preview
+    // pixels; 65 x 64 cells pass 64 MB by one column. Nothing may change: no brush, no
+    // "clipboard" category, no error.
+    const struct {
+        const char* Name;
+        int W, H;
+    } cases[] = {{"255 x 255", 255, 255}, {"65 x 64", 65, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TfrmMain* f = Start();
+        ASSERT_NE(f, nullptr);
+        GiveProject(false, 64);
+        int dx = 0, dy = 0;
+        f->MapRender->ResizeMap(255, 255, &dx, &dy, 0);
+        for (uint16_t x = 0; x < 255; ++x)
+            f->Map->SetTile(0, x, x, 2);
+        const int brushes = f->Brushes->Count(), categories = f->cbBrushCat->Items.Count();
+        f->MapRender->SetShowSelection(true);
+        f->MapRender->SetSelection(TRect{0, 0, c.W, c.H});
+        f->RefreshSelectionItems();
+        ASSERT_TRUE(f->miSelToBrush->Enabled());
+        Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+        f->miSelToBrush->Click();
+        ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 1u);
+        EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "This brush is too large for a preview image.");
+        EXPECT_EQ(f->Brushes->Count(), brushes);
+        EXPECT_EQ(f->cbBrushCat->Items.Count(), categories);
+        EXPECT_EQ(f->lbBrushCat->Items.Count(), categories);
+        EXPECT_EQ(f->Brushes->Categories->Count(), 1);
+        Dialogs.Dialogs.Asked.clear();
+        FreeEditorForms();
+    }
+}
+
 TEST_F(MainBrushes, DeletingLeavesTheDrawingStateOnALiveBrush)
 {
     struct Case {
