@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "anim.h"
@@ -89,13 +90,14 @@ void TfrmMain::SetZoom(uint8_t z)
     if (z == 0 && (KeenProject || TileWidth <= 16 || TileHeight <= 16))
         return;
     MapRender->SetZoom(z);
-    const bool mainMenu = FormMenu(this) == mnuMain;
-    TMenuItem* z50 = mainMenu ? mi50 : bmi50;
-    TMenuItem* z100 = mainMenu ? mi100 : bmi100;
-    TMenuItem* z200 = mainMenu ? mi200 : bmi200;
-    z100->SetChecked(z == 1);
-    z200->SetChecked(z == 2);
-    z50->SetChecked(z == 0);
+    // Both menus show the view's level, the one not attached as well: the sub-edits change
+    // the zoom while the other menu is attached on their way in and out.
+    for (TMenuItem* item : {mi50, bmi50})
+        item->SetChecked(z == 0);
+    for (TMenuItem* item : {mi100, bmi100})
+        item->SetChecked(z == 1);
+    for (TMenuItem* item : {mi200, bmi200})
+        item->SetChecked(z == 2);
 }
 
 uint8_t TfrmMain::GetZoom() const

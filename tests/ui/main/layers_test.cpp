@@ -167,20 +167,39 @@ TEST_F(MainLayers, ZoomRoutesAndTheirRadioItems)
     }
 }
 
-TEST_F(MainLayers, ZoomInTheSubEditMenuChecksItsOwnItems)
+TEST_F(MainLayers, ZoomChecksShowTheViewsLevelInEveryMenu)
 {
+    // A brush edit sets 100 % while the main menu is still attached and brings the level back
+    // after the main menu is attached again: each menu must still show the view's level.
     TfrmMain* f = Start();
     ASSERT_NE(f, nullptr);
     GiveProject(false, 32);
-    SetFormMenu(f, f->mnuSub);
+    const auto expectChecks = [f](const char* when) {
+        const uint8_t z = f->GetZoom();
+        EXPECT_EQ(f->mi50->Checked(), z == 0) << when;
+        EXPECT_EQ(f->mi100->Checked(), z == 1) << when;
+        EXPECT_EQ(f->mi200->Checked(), z == 2) << when;
+        EXPECT_EQ(f->bmi50->Checked(), z == 0) << when;
+        EXPECT_EQ(f->bmi100->Checked(), z == 1) << when;
+        EXPECT_EQ(f->bmi200->Checked(), z == 2) << when;
+    };
+    f->mi200->Click();
+    ASSERT_EQ(f->GetZoom(), 2);
+    expectChecks("200 % from the main menu");
+    f->miNewBrush->Click();
+    ASSERT_EQ(f->SubEditMode, 1);
+    EXPECT_EQ(f->GetZoom(), 1);
+    expectChecks("in a brush edit");
     f->bmi200->Click();
     EXPECT_EQ(f->GetZoom(), 2);
-    EXPECT_TRUE(f->bmi200->Checked());
-    EXPECT_FALSE(f->bmi100->Checked());
-    // The main menu's items stay as they were.
-    EXPECT_TRUE(f->mi100->Checked());
-    EXPECT_FALSE(f->mi200->Checked());
-    SetFormMenu(f, f->mnuMain);
+    expectChecks("200 % from the brush edit's menu");
+    f->sbCancelBrush->Click();
+    expectChecks("after the brush edit");
+    f->miNewBrush->Click();
+    expectChecks("in the next brush edit");
+    f->sbCancelBrush->Click();
+    EXPECT_EQ(f->GetZoom(), 2);
+    expectChecks("after it");
 }
 
 TEST_F(MainLayers, BrushesFromMapCells)
