@@ -11,7 +11,7 @@ namespace {
 constexpr int NameLimit = 16;
 constexpr size_t StoredNameChars = NameLimit + 1;
 // Category is one byte.
-constexpr int MaxCategoryIndex = 255;
+constexpr int MaxCategoryIndex = TBrushList::MaxCategories - 1;
 
 void FreeBrush(TBrushItem* b)
 {

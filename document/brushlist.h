@@ -33,6 +33,9 @@ public:
 
 class TBrushList : public TList {
 public:
+    // The categories a brush's one-byte Category can name: "all brushes" and 255 more.
+    static constexpr int MaxCategories = 256;
+
     TBrushList();
     ~TBrushList() override;
 
