@@ -83,6 +83,15 @@ void TfrmMain::RefreshBrushPalette()
     BrushRender->SetItemCallback(uint16_t(BrushCount()), 64, 64, draw);
 }
 
+bool TfrmMain::CanMakeBrushCategory(const std::string& name)
+{
+    if (!Brushes || Brushes->Categories->IndexOf(name) >= 0 ||
+        Brushes->Categories->Count() < TBrushList::MaxCategories)
+        return true;
+    ShowMessage("There can be no more than 256 brush categories! Choose one that exists.");
+    return false;
+}
+
 void TfrmMain::KeepCurrentBrushLive(const TBrushItem* before)
 {
     if (!DrawState || !Brushes)

@@ -214,6 +214,10 @@ void TfrmMain::sbAcceptBrushClick(TObject*)
         ShowMessage("Enter a category for the brush!");
         return;
     }
+    // The brush list would file the brush under "all brushes" while both category lists
+    // showed the new name: the name is refused and the edit goes on.
+    if (!CanMakeBrushCategory(category))
+        return;
     if (cbEditBrushCat->Items.IndexOf(category) < 0) {
         cbBrushCat->Items.Add(category);
         lbBrushCat->Items.Add(category);

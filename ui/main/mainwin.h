@@ -163,6 +163,9 @@ public:
     void BindBrushCommands();
     // The brush palette gets the filtered count (its draw handler kept, or the preview drawer).
     void RefreshBrushPalette();
+    // True when a brush may be filed under the category name: it exists, or the list has room
+    // for one more (256 at most); otherwise a message says so.
+    bool CanMakeBrushCategory(const std::string& name);
     void BrushPreviewDrawItem(TGLRender* render, int item, int x, int y, int width, int height);
     // After brushes were deleted: the drawing state's brush is `before` where it now stands,
     // or none (with no pattern) when it is gone.

@@ -67,6 +67,8 @@ void TfrmMain::SelectionToBrush(bool merged)
 {
     if (!Map || !Brushes || !MapRender || !MapRender->HasSelection())
         return;
+    if (!CanMakeBrushCategory(ClipboardCategory))
+        return;
     const TRect s = GetSelection();
     TBrushItem brush{};
     MakeBrushFromMap(brush, merged ? -1 : int16_t(CurrentLayer), uint16_t(s.Left), uint16_t(s.Top),

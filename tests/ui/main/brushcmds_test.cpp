@@ -6,6 +6,7 @@
 #include "mainfixture.h"
 
 #include <array>
+#include <functional>
 
 #include "about.h"
 #include "animeditor.h"
@@ -444,6 +445,66 @@ TEST_F(MainBrushes, RightPressSelectsTheBrushItsPopupActsOn)
     EXPECT_EQ(f->Map->Width, 1);
     EXPECT_EQ(f->Map->Height, 2);
     f->sbCancelBrush->Click();
+}
+
+TEST_F(MainBrushes, ANewCategoryPastThe256thIsRefused)
+{
+    // "All brushes" and 255 categories of one brush each: a brush filed under a new name
+    // would go to "all brushes" while both category lists showed the name.
+    const struct {
+        const char* Name;
+        std::function<void(TfrmMain*)> Route;
+        bool StaysInEdit;
+    } routes[] = {
+        {"a new brush accepted under a new name",
+         [](TfrmMain* f) {
+             f->miNewBrush->Click();
+             f->cbEditBrushCat->SetText("one more");
+             f->sbAcceptBrush->Click();
+         },
+         true},
+        {"the selection made into a clipboard brush",
+         [](TfrmMain* f) {
+             f->MapRender->SetShowSelection(true);
+             f->MapRender->SetSelection(TRect{1, 1, 3, 3});
+             f->miSelToBrush->Click();
+         },
+         false},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.Name);
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        for (int c = 1; c < TBrushList::MaxCategories; ++c) {
+            const std::string name = "c" + std::to_string(c);
+            f->Brushes->AddBrush(name, 1, 1, new uint16_t[1]{1}, nullptr);
+            f->cbBrushCat->Items.Add(name);
+            f->lbBrushCat->Items.Add(name);
+        }
+        f->RefreshBrushPalette();
+        f->RefreshAll();
+        ASSERT_EQ(f->Brushes->Categories->Count(), 256);
+        const int brushes = f->Brushes->Count();
+        Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+        r.Route(f);
+        ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 1u);
+        EXPECT_EQ(Dialogs.Dialogs.Asked[0].Text, "There can be no more than 256 brush categories! Choose one that exists.");
+        Dialogs.Dialogs.Asked.clear();
+        EXPECT_EQ(f->Brushes->Count(), brushes);
+        EXPECT_EQ(f->Brushes->Categories->Count(), 256);
+        EXPECT_EQ(f->cbBrushCat->Items.Count(), 256);
+        EXPECT_EQ(f->lbBrushCat->Items.Count(), 256);
+        if (r.StaysInEdit) {
+            // The edit goes on; an existing category takes the brush.
+            ASSERT_EQ(f->SubEditMode, 1);
+            f->cbEditBrushCat->SetText("c7");
+            f->sbAcceptBrush->Click();
+            EXPECT_EQ(f->SubEditMode, 0);
+            EXPECT_EQ(f->Brushes->Count(), brushes + 1);
+            EXPECT_EQ(f->Brushes->CategoryBrushCount(7), 2);
+        }
+        FreeEditorForms();
+    }
 }
 
 TEST_F(MainBrushes, CategoryCommands)
