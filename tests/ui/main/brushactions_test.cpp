@@ -683,3 +683,33 @@ TEST_F(MainSubEditRoutes, ItemPlaneRoutesSaveTheSameBytesAfterCancel)
         DeleteFileA((Folder + "items.~kd").c_str());
     }
 }
+
+TEST_F(MainSubEditRoutes, RemovingTheLastAreaAndUndoBringItBackAtItsIndex)
+{
+    TfrmMain* f = StartProject();
+    ASSERT_NE(f, nullptr);
+    f->Areas->Add(TRect{5, 5, 8, 8});
+    f->Areas->Add(TRect{10, 2, 13, 6});
+    f->Areas->SetCurrent(0);
+    f->sbArea->Click();
+    // A right press inside the last area makes it current; Delete removes it.
+    const POINT p = CellPixel(11, 4);
+    PointerTo(p.x, p.y);
+    Send(f->xbMap, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+    Send(f->xbMap, WM_RBUTTONDOWN, MK_RBUTTON, Point(p.x, p.y));
+    Send(f->xbMap, WM_RBUTTONUP, 0, Point(p.x, p.y));
+    Application->ProcessMessages();
+    ASSERT_EQ(f->Areas->Current, 2);
+    ASSERT_TRUE(f->miRemoveArea->Enabled());
+    Key(VK_DELETE, true);
+    Key(VK_DELETE, false);
+    ASSERT_EQ(f->Areas->Count(), 2);
+    EXPECT_EQ(f->Areas->Current, 1);
+    CtrlKey('Z');
+    ASSERT_EQ(f->Areas->Count(), 3);
+    EXPECT_EQ(f->Areas->Get(2), (TRect{10, 2, 13, 6}));
+    EXPECT_EQ(f->Areas->Get(1), (TRect{5, 5, 8, 8}));
+    EXPECT_EQ(f->Areas->Current, 2);
+    EXPECT_TRUE(f->miRemoveArea->Enabled());
+    SetPointerProvider(nullptr);
+}

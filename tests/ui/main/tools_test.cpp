@@ -509,3 +509,33 @@ TEST_F(MainTools, ActionToolKeepsAPlaceWithoutGroupWithoutGroup)
     EXPECT_EQ(p->Group, 65535);
     EXPECT_FALSE(StepOpen());
 }
+
+TEST_F(MainTools, TheLastSpriteUnderTheActionToolOfAnEpisodeProjectStays)
+{
+    // A cell holding the last sprite of the list is a sprite, not an info value: neither
+    // button opens a dialog or changes it. One above the count is an info value.
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    f->KeenProject = 1;
+    std::vector<uint8_t> px(16 * 16 * 4, 90);
+    for (int i = 0; i < 3; ++i)
+        f->Sprites->AddNamed(new TGLBitmap(16, 16, px.data(), true, true), "s");
+    f->RefreshAll();
+    f->Map->SetItem(4, 4, 3);
+    f->Map->SetItem(6, 4, 4);
+    Char('i');
+    ASSERT_EQ(f->ToolState, 12);
+    int dialogs = 0;
+    SetModalHook([&dialogs](TForm* form) {
+        ++dialogs;
+        form->SetModalResult(mrCancel);
+    });
+    Stroke(0, {{4, 4}});
+    Stroke(1, {{4, 4}});
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(f->Map->GetItem(4, 4), 3);
+    Stroke(1, {{6, 4}});
+    EXPECT_EQ(f->Map->GetItem(6, 4), 0) << "an info value is cleared";
+    SetModalHook(nullptr);
+    EXPECT_FALSE(StepOpen());
+}

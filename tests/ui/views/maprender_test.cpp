@@ -134,6 +134,26 @@ TEST_F(MapPaint, ValuesWithoutAnImageDrawNothingOrTheMarker)
     }
 }
 
+TEST_F(MapPaint, TheLastTileBlockAnimationAndSpriteDrawTheirImages)
+{
+    // At the count, not one below it: each value still names an image.
+    const int tiles = Images->Tiles.Count();
+    Anims.NewAnimation();
+    Anims.AddFrame(1, 1, 0, 0);
+    Anims.NewAnimation();
+    Anims.AddFrame(2, 5, 0, 0);
+    Map->SetTile(0, 0, 0, uint16_t(tiles));
+    Map->SetTile(0, 1, 0, uint16_t(tiles + Anims.Count()));
+    Map->SetBlock(2, 0, uint16_t(Images->Blocks.Count()));
+    Map->SetItem(3, 0, uint16_t(Images->Sprites.Count()));
+    View->LayerVisible[mlInfo] = 1;
+    const Frame f = Draw();
+    EXPECT_EQ(Cell(f, 0, 0, 12, 12), ColourOf(tiles));
+    EXPECT_EQ(Cell(f, 1, 0, 12, 12), ColourOf(5));
+    EXPECT_EQ(Cell(f, 2, 0, 12, 12), ColourOf(20 + 3)) << "block 3 of 3, not the marker";
+    EXPECT_EQ(Cell(f, 3, 0, 12, 12), ColourOf(30 + 2)) << "sprite 2 of 2, not the marker";
+}
+
 TEST_F(MapPaint, AnimatedTilesPlayOnlyUnderThePointer)
 {
     const int tiles = Images->Tiles.Count();
