@@ -9,6 +9,7 @@
 
 #include "XPaintBox.h"
 #include "bmglib.h"
+#include "flatbmp.h"
 #include "ogl2d.h"
 #include "spriteeditor.h"
 
@@ -247,6 +248,22 @@ TEST_F(SpriteEditor, AnUnreadableFileOrACancelledDialogAddsNothing)
     EXPECT_EQ(F->lbSprites->Items.Count(), 3);
     ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 4u);
     EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "Cannot open image!");
+}
+
+// A picture of 65792 sprites (4112 x 4096 in 16-pixel cells) would pass what a project saves:
+// refused before a sprite is cut, with its reason.
+TEST_F(SpriteEditor, APictureOfTooManySpritesAddsNothing)
+{
+    Files.push_back("sprites-large.bmp");
+    ASSERT_TRUE(WriteFlatBmp(Files.back(), 257 * 16, 256 * 16));
+    Dialogs.Dialogs.QueueFileAnswer(true, Files.back());
+    Dialogs.Dialogs.QueueMessageAnswer(IDOK);
+    QueueModalSteps({[&](TForm*) { Click(F->sbAdd); }, [&](TForm*) { PressOk(); }});
+    EXPECT_EQ(F->ShowModal(), mrOk);
+    EXPECT_EQ(Take(Project), Before);
+    EXPECT_EQ(F->lbSprites->Items.Count(), 3);
+    ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "Too many sprites! A project holds at most 65536.");
 }
 
 TEST_F(SpriteEditor, RenamingCutsLongNamesAndIgnoresEmptyOnes)

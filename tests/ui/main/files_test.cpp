@@ -16,6 +16,7 @@
 #include "blockeditor.h"
 #include "blocks.h"
 #include "fileio.h"
+#include "flatbmp.h"
 #include "keenselect.h"
 #include "labelform.h"
 #include "levelmapping.h"
@@ -379,39 +380,6 @@ TEST_F(MainFiles, TheLongestTitleThatOpensIsSavedAgain)
     EXPECT_EQ(frmMain->GetMapTitle(), longest);
 }
 
-namespace {
-
-// An 8-bit BMP of one colour, written row by row (quicker than encoding a PNG of that size).
-void WriteFlatBmp(const std::string& name, int w, int h)
-{
-    const uint32_t line = (uint32_t(w) + 3) / 4 * 4, offset = 14 + 40 + 4;
-    const uint32_t size = offset + line * uint32_t(h);
-    Bytes header(offset, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            header[at + i] = uint8_t(v >> (8 * i));
-    };
-    header[0] = 'B', header[1] = 'M';
-    put32(2, size);
-    put32(10, offset);
-    put32(14, 40);
-    put32(18, uint32_t(w));
-    put32(22, uint32_t(h));
-    header[26] = 1;    // planes
-    header[28] = 8;    // bits per pixel
-    put32(46, 1);      // colours used
-    header[54] = 200;  // the one colour
-    FILE* f = fopen(name.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(header.data(), 1, header.size(), f);
-    const Bytes row(line, 0);
-    for (int y = 0; y < h; ++y)
-        fwrite(row.data(), 1, row.size(), f);
-    fclose(f);
-}
-
-}  // namespace
-
 // Pictures "New..." must not take: one whose file is far shorter than the size it states, and
 // one of more 16-pixel tiles than a project can save (257 x 256). Each is refused with a
 // message before a tile is cut, and the open project stays as it was.
@@ -429,7 +397,7 @@ TEST_F(MainFiles, NewRefusesAPictureItCouldNotSave)
     const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x10, 0x30, 0x30, 24, 0};
     std::copy(header, header + 18, tga.begin());
     levelfix::WriteAll(Work + "damaged.tga", tga);
-    WriteFlatBmp(Work + "large.bmp", 257 * 16, 256 * 16);
+    ASSERT_TRUE(WriteFlatBmp(Work + "large.bmp", 257 * 16, 256 * 16));
     const struct {
         const char* What;
         std::string Image;
