@@ -74,7 +74,7 @@ TImageListData ParseImageList(FILE* f, uint8_t tileW, uint8_t tileH, bool withNa
 {
     TImageListData data;
     const int32_t count = ReadAs("Cannot read image count!", [&] { return ReadI32(f); });
-    if (count > MaxImageListCount)
+    if (count > MaxSavedImages(tileW, tileH))
         throw EReadError("Cannot read image count!");
     TList().SetCapacity(count);   // the list's own error for a negative count
     data.Count = count;
@@ -124,6 +124,15 @@ std::vector<TBlockPtr> ParseBlocks(FILE* f, uint8_t tileW, uint8_t tileH)
     for (int32_t k = 0; k < count; ++k)
         blocks.emplace_back(ReadBlock(f, tileW, tileH));
     return blocks;
+}
+
+int32_t MaxSavedImages(uint8_t tileW, uint8_t tileH, const TTextureLimits& limits)
+{
+    int64_t n = ImageGridSide(MaxImageListCount);
+    while (n > 0 && (n * tileW > limits.MaxSide || n * tileH > limits.MaxSide ||
+                     n * tileW * n * tileH > limits.MaxPixels))
+        --n;
+    return n * n < MaxImageListCount ? int32_t(n * n) : MaxImageListCount;
 }
 
 bool BrushPreviewFits(int width, int height, uint8_t tileW, uint8_t tileH, const TTextureLimits& limits)

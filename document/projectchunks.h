@@ -74,8 +74,8 @@ struct TImageListData {
 int ImageGridSide(int32_t count);
 
 // Reads an image-list chunk (with the names of a sprite list when withNames) for tiles of
-// tileW x tileH pixels. Raises EReadError "Cannot read image count!" (a short read or more than
-// 65536 images), the list capacity's EListError for a negative count, "Cannot read image
+// tileW x tileH pixels. Raises EReadError "Cannot read image count!" (a short read, or more
+// images than MaxSavedImages allows), the list capacity's EListError for a negative count, "Cannot read image
 // size!" (a short read or a size of 0 or less), "Cannot read image file!" (a picture longer
 // than the rest of the file), "Error reading image!" (the bytes are not a PNG picture),
 // "Image size does not match the image count!" (a picture of another size than the count and
@@ -109,6 +109,11 @@ struct TTextureLimits {
     int MaxSide = 16384;                      // the OpenGL layer's largest texture side here
     int64_t MaxPixels = int64_t(1) << 26;     // 64 Mi pixels (256 MiB of RGBA), as the image layer
 };
+
+// The most images of tileW x tileH pixels a list can hold and still be saved: MaxImageListCount,
+// or fewer where the square picture of that many images would pass limits (for 64-pixel tiles
+// 16384, a picture of 8192 x 8192 pixels).
+int32_t MaxSavedImages(uint8_t tileW, uint8_t tileH, const TTextureLimits& limits = {});
 
 // Whether the preview of a brush of width x height cells with tiles of tileW x tileH pixels
 // can be made as one texture within limits.

@@ -124,9 +124,11 @@ std::string CheckProjectForSave(const TProjectContent& c)
         return "The map must have 1 to 512 cells a side!";
     if (c.Map->Name.size() > size_t(MaxMapTitleLength))
         return "The map title is longer than 256 characters!";
-    if (c.TileCount > MaxImageListCount)
+    // The images of a list are saved as one square picture, which the image layer must take.
+    const int32_t images = MaxSavedImages(c.TileWidth, c.TileHeight);
+    if (c.TileCount > images)
         return "Too many tiles!";
-    if (c.SpriteCount > MaxImageListCount)
+    if (c.SpriteCount > images)
         return "Too many sprites!";
     if (c.SpriteNames)
         for (const std::string& name : *c.SpriteNames)

@@ -17,7 +17,7 @@ bool LoadTileSheet(TGLBitmapList* list, const std::string& fileName, uint8_t til
     const int cells = TileCellCount(uint32_t(width), uint32_t(height), tileWidth, tileHeight);
     // A large picture cut into small tiles gives hundreds of thousands of textures, and then a
     // project that cannot be saved: refuse before making any.
-    if (int64_t(base) + cells > MaxImageListCount) {
+    if (int64_t(base) + cells > MaxSavedImages(tileWidth, tileHeight)) {
         _FreeBMGMemory(pixels);
         if (tooMany)
             *tooMany = true;
@@ -106,7 +106,8 @@ void TTileList::LoadImage(const std::string& fileName, uint8_t tileWidth, uint8_
     bool tooMany = false;
     if (!LoadTileSheet(Images, fileName, tileWidth, tileHeight, &tooMany))
         throw EInvalidGraphic(tooMany ? "Too many tiles! A project holds at most " +
-                                            std::to_string(MaxImageListCount) + "."
+                                            std::to_string(MaxSavedImages(tileWidth, tileHeight)) +
+                                            " tiles of this size."
                                       : std::string("Cannot open tile image!"));
     SetCapacity(Images->Count());
     for (int n = 0; n < Images->Count(); ++n)

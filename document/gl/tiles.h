@@ -15,7 +15,7 @@
 // Cuts the image file into tileWidth x tileHeight tiles, numbered row by row from the image's
 // top-left corner, and appends them (made with mipmaps in the master context) after the
 // entries the list held. False, and the list unchanged, when the file cannot be read, or when
-// the list would then hold more than MaxImageListCount images, which no project can save (the
+// the list would then hold more than MaxSavedImages images, which no project can save (the
 // count is known before anything is cut); *tooMany, when given, is set in the second case.
 // True otherwise, also when the image is smaller than one tile and nothing is added.
 bool LoadTileSheet(TGLBitmapList* list, const std::string& fileName, uint8_t tileWidth, uint8_t tileHeight,
@@ -37,8 +37,8 @@ public:
 
     // Makes a new sheet from an image file, every tile with default block 0 and layer 255.
     // Raises EInvalidGraphic "Cannot open tile image!" when the file cannot be read, and
-    // "Too many tiles! A project holds at most 65536." when it holds more tiles than a project
-    // can save; the sheet is empty then.
+    // "Too many tiles! A project holds at most N tiles of this size." when it holds more tiles
+    // than a project can save; the sheet is empty then.
     void LoadImage(const std::string& fileName, uint8_t tileWidth, uint8_t tileHeight);
     // Writes the tile sheet chunk: the image-list chunk, then per tile its default block and
     // layer. The image list's errors pass through; EWriteError "Cannot write tile data!" when

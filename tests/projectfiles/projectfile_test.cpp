@@ -312,6 +312,9 @@ TEST(ProjectFile, DamagedFilesAreRefusedWithTheirMessage)
         {"tile height 0", fx::Patched(good, 9, {0}), "Invalid tile sizes in project file!"},
         {"image count cut", cut(tiles + 3), "Cannot read image count!"},
         {"65537 images", fx::Patched(good, tiles, i32(65537)), "Cannot read image count!"},
+        // Their square picture, 8256 pixels a side, would pass what the image layer takes.
+        {"16385 images of 64 pixels", fx::Patched(fx::Patched(good, 8, {64, 64}), tiles, i32(16385)),
+         "Cannot read image count!"},
         {"negative image count", fx::Patched(good, tiles, i32(-1)), "List capacity out of bounds (-1)"},
         {"picture size 0", fx::Patched(good, tiles + 4, i32(0)), "Cannot read image size!"},
         {"negative picture size", fx::Patched(good, tiles + 4, i32(-9)), "Cannot read image size!"},
@@ -521,6 +524,26 @@ TEST(ProjectFile, ChecksBeforeSaving)
          "The map title is longer than 256 characters!"},
         {"65537 tiles", content([](TProjectContent& c) { c.TileCount = 65537; }), "Too many tiles!"},
         {"65537 sprites", content([](TProjectContent& c) { c.SpriteCount = 65537; }), "Too many sprites!"},
+        // A list is saved as one square picture: of 64-pixel tiles 128 x 128 fill 8192 x 8192.
+        {"16384 tiles and sprites of 64 pixels", content([](TProjectContent& c) {
+             c.TileWidth = c.TileHeight = 64;
+             c.TileCount = c.SpriteCount = 16384;
+         }),
+         ""},
+        {"16385 tiles of 64 pixels", content([](TProjectContent& c) {
+             c.TileWidth = c.TileHeight = 64;
+             c.TileCount = 16385;
+             c.SpriteCount = 0;
+         }),
+         "Too many tiles!"},
+        // 181 x 181 of 64 x 32 fill 11584 x 5792, within 64 Mi pixels; 182 x 182 do not.
+        {"32762 sprites of 64 x 32 pixels", content([](TProjectContent& c) {
+             c.TileWidth = 64;
+             c.TileHeight = 32;
+             c.TileCount = 32761;
+             c.SpriteCount = 32762;
+         }),
+         "Too many sprites!"},
         {"a long sprite name", content([&](TProjectContent& c) { c.SpriteNames = &names; }),
          "A sprite name is longer than 256 characters!"},
         {"256 blocks", content([](TProjectContent& c) { c.BlockCount = 256; }), "Too many blocks!"},

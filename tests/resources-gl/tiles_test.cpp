@@ -122,25 +122,32 @@ TEST(Tiles, CuttingAppendsToWhatTheListHeld)
     }
 }
 
-// A project saves at most 65536 images a list: a sheet that would pass that is refused before
-// a tile is cut, and the list keeps what it held.
+// A project saves at most 65536 images a list, and of 64-pixel tiles 16384 (their square
+// picture would pass what the image layer takes): a sheet that would pass that is refused
+// before a tile is cut, and the list keeps what it held.
 TEST(Tiles, NoMoreImagesThanAProjectSaves)
 {
-    ImageFile two(32, 16), one(16, 16);
-    TGLBitmapList list;
-    for (int i = 0; i < 65534; ++i)
-        list.Add(nullptr);
-    bool tooMany = true;
-    EXPECT_TRUE(LoadTileSheet(&list, two.Name, 16, 16, &tooMany));
-    EXPECT_FALSE(tooMany);
-    EXPECT_EQ(list.Count(), 65536);
-    EXPECT_FALSE(LoadTileSheet(&list, one.Name, 16, 16, &tooMany));
-    EXPECT_TRUE(tooMany);
-    EXPECT_EQ(list.Count(), 65536);
-    EXPECT_FALSE(LoadTileSheet(&list, "no such sheet.png", 16, 16, &tooMany));
-    EXPECT_FALSE(tooMany);
-    while (list.Count() > 0)   // from the back: the list's own Clear deletes from the front
-        list.Delete(list.Count() - 1);
+    const struct {
+        uint8_t Side;
+        int Limit;
+    } cases[] = {{16, 65536}, {64, 16384}};
+    for (const auto& c : cases) {
+        ImageFile two(2 * c.Side, c.Side), one(c.Side, c.Side);
+        TGLBitmapList list;
+        for (int i = 0; i < c.Limit - 2; ++i)
+            list.Add(nullptr);
+        bool tooMany = true;
+        EXPECT_TRUE(LoadTileSheet(&list, two.Name, c.Side, c.Side, &tooMany)) << int(c.Side);
+        EXPECT_FALSE(tooMany);
+        EXPECT_EQ(list.Count(), c.Limit);
+        EXPECT_FALSE(LoadTileSheet(&list, one.Name, c.Side, c.Side, &tooMany)) << int(c.Side);
+        EXPECT_TRUE(tooMany);
+        EXPECT_EQ(list.Count(), c.Limit);
+        EXPECT_FALSE(LoadTileSheet(&list, "no such sheet.png", c.Side, c.Side, &tooMany));
+        EXPECT_FALSE(tooMany);
+        while (list.Count() > 0)   // from the back: the list's own Clear deletes from the front
+            list.Delete(list.Count() - 1);
+    }
 }
 
 TEST(TileChunk, ImagesThenTwoBytesPerTileReadBackIdentically)

@@ -404,7 +404,7 @@ TEST_F(MainFiles, NewRefusesAPictureItCouldNotSave)
         std::string Message;
     } cases[] = {
         {"a damaged TGA", Work + "damaged.tga", "Cannot open tile image!"},
-        {"65792 tiles", Work + "large.bmp", "Too many tiles! A project holds at most 65536."},
+        {"65792 tiles", Work + "large.bmp", "Too many tiles! A project holds at most 65536 tiles of this size."},
     };
     for (const auto& c : cases) {
         NewProject("New", 5, 5, 4, c.Image);   // an episode project: 16-pixel tiles
