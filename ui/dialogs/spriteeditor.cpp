@@ -184,7 +184,8 @@ void TfrmSpriteEditor::sbAddClick(TObject*)
     // The notice goes first, so that it does not stand over the message.
     HideNotice();
     if (!read)
-        ShowMessage(tooMany ? "Too many sprites! A project holds at most " + std::to_string(MaxImageListCount) + "."
+        ShowMessage(tooMany ? "Too many sprites! A project holds at most " +
+                                  std::to_string(MaxSavedImages(TileWidth, TileHeight)) + " sprites of this size."
                             : std::string("Cannot open image!"));
     xbSpritePaint(xbSprite);
     UpdateButtons();

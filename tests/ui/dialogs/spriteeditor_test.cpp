@@ -263,7 +263,7 @@ TEST_F(SpriteEditor, APictureOfTooManySpritesAddsNothing)
     EXPECT_EQ(Take(Project), Before);
     EXPECT_EQ(F->lbSprites->Items.Count(), 3);
     ASSERT_EQ(Dialogs.Dialogs.Asked.size(), 2u);
-    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "Too many sprites! A project holds at most 65536.");
+    EXPECT_EQ(Dialogs.Dialogs.Asked[1].Text, "Too many sprites! A project holds at most 65536 sprites of this size.");
 }
 
 TEST_F(SpriteEditor, RenamingCutsLongNamesAndIgnoresEmptyOnes)
