@@ -5,15 +5,25 @@
 # window, make a new project from the packaged sample tile image (File, "New...", the dialog
 # filled) and save it (Ctrl+S and a name typed into the save dialog), then close with code 0.
 #
-#   bash package_test.sh SOURCE_DIR FILLNEW_EXE WINDOW_EXE
+#   bash package_test.sh make SOURCE_DIR                      the zip and what it holds
+#   bash package_test.sh run SOURCE_DIR FILLNEW_EXE WINDOW_EXE  the editor from the zip made so
 #
+# Two steps, so that the build runs beside other tests while only the second holds the screen.
 # FILLNEW_EXE fills the new-project dialog; WINDOW_EXE (tools/makesample_window) waits for a
-# window by its caption and closes it. Runs on the test run's screen (DISPLAY). Everything it
-# starts is stopped, and its folder removed, on every way out. Exits 0 when every check passed.
+# window by its caption and closes it. The second step runs on the test run's screen (DISPLAY).
+# Everything it starts is stopped, and its folder removed, on every way out. Exits 0 when every
+# check passed.
 set -uo pipefail
-root=${1:?usage: package_test.sh SOURCE_DIR FILLNEW_EXE WINDOW_EXE}
-fillnew=${2:?usage: package_test.sh SOURCE_DIR FILLNEW_EXE WINDOW_EXE}
-window=${3:?usage: package_test.sh SOURCE_DIR FILLNEW_EXE WINDOW_EXE}
+usage="usage: package_test.sh make SOURCE_DIR | run SOURCE_DIR FILLNEW_EXE WINDOW_EXE"
+step=${1:?$usage}
+root=${2:?$usage}
+if [[ $step == run ]]; then
+  fillnew=${3:?$usage}
+  window=${4:?$usage}
+elif [[ $step != make ]]; then
+  echo "$usage"
+  exit 2
+fi
 caption="K: Drav - The Editor"
 editor_pid=""
 work=$(mktemp -d) || exit 1
@@ -33,18 +43,20 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-[[ -n ${DISPLAY:-} ]] || fail "DISPLAY is not set: run under scripts/test.sh or scripts/devtest.sh"
-
 start=$SECONDS
-bash "$root/scripts/package.sh" </dev/null >"$work/package.log" 2>&1 || fail "scripts/package.sh failed"
-zip_file=$(tail -n1 "$work/package.log")
 version=$(sed -n 's/.*lbVer->SetCaption("\([^"]*\)").*/\1/p' "$root/ui/main/editors.cpp" | head -n1)
-[[ $zip_file == "$root/build/tesmar-${version// /}-win32.zip" && -f $zip_file ]] \
-  || fail "the package is not build/tesmar-${version// /}-win32.zip: $zip_file"
-echo "package_test: packaged in $((SECONDS - start)) s"
+zip_file=$root/build/tesmar-${version// /}-win32.zip
+pkg=$work/tesmar
 
-# Exactly what ships: nothing of the tests or the build tree beside it.
-expected="Keen4/sprites.png
+# The zip as package.sh makes it, and exactly what ships in it.
+make_package() {
+  bash "$root/scripts/package.sh" </dev/null >"$work/package.log" 2>&1 || fail "scripts/package.sh failed"
+  [[ $(tail -n1 "$work/package.log") == "$zip_file" && -f $zip_file ]] \
+    || fail "the package is not build/tesmar-${version// /}-win32.zip: $(tail -n1 "$work/package.log")"
+  echo "package_test: packaged in $((SECONDS - start)) s"
+
+  # Nothing of the tests or the build tree beside what ships.
+  expected="Keen4/sprites.png
 Keen5/sprites.png
 Keen6/sprites.png
 PLODER4.EXE
@@ -53,27 +65,37 @@ PLODER6.EXE
 README.TXT
 samples/tiles.png
 tesmar.exe"
-names=$(unzip -Z1 "$zip_file" | LC_ALL=C sort)
-[[ $names == "$expected" ]] || fail "the zip holds other files than those that ship:"$'\n'"$names"
-pkg=$work/tesmar
+  names=$(unzip -Z1 "$zip_file" | LC_ALL=C sort)
+  [[ $names == "$expected" ]] || fail "the zip holds other files than those that ship:"$'\n'"$names"
+  mkdir "$pkg" && unzip -q "$zip_file" -d "$pkg" || fail "cannot unzip the package"
+  for f in Keen4/sprites.png Keen5/sprites.png Keen6/sprites.png tiles.png; do
+    in=$f
+    [[ $f == tiles.png ]] && in=samples/tiles.png
+    cmp -s "$root/resources/samples/$f" "$pkg/$in" || fail "$in is not the sample image resources/samples/$f"
+  done
+  for f in tesmar.exe PLODER4.EXE PLODER5.EXE PLODER6.EXE; do
+    [[ $(head -c2 "$pkg/$f") == MZ ]] || fail "$f is no program"
+  done
+  # A release build: no test framework, and no names of the build tree (debug information).
+  grep -aqi 'googletest\|gtest_\|testing::' "$pkg/tesmar.exe" && fail "tesmar.exe holds test code"
+  grep -aqF "$root/" "$pkg/tesmar.exe" && fail "tesmar.exe names files of the build tree"
+  readme=$pkg/README.TXT
+  [[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "README.TXT has lines without Windows line ends"
+  for word in tesmar.exe PLODER4 DOSBox "$version"; do
+    grep -qF "$word" "$readme" || fail "README.TXT does not mention $word"
+  done
+  grep -qiE 'bash|sudo|apt-get|wine|linux|\.sh\b|scripts/' "$readme" && fail "README.TXT holds Linux steps"
+}
+
+if [[ $step == make ]]; then
+  make_package
+  echo "package_test: the zip holds what ships"
+  exit 0
+fi
+
+[[ -n ${DISPLAY:-} ]] || fail "DISPLAY is not set: run under scripts/test.sh or scripts/devtest.sh"
+[[ -f $zip_file ]] || fail "there is no package $zip_file (the make step makes it)"
 mkdir "$pkg" && unzip -q "$zip_file" -d "$pkg" || fail "cannot unzip the package"
-for f in Keen4/sprites.png Keen5/sprites.png Keen6/sprites.png tiles.png; do
-  in=$f
-  [[ $f == tiles.png ]] && in=samples/tiles.png
-  cmp -s "$root/resources/samples/$f" "$pkg/$in" || fail "$in is not the sample image resources/samples/$f"
-done
-for f in tesmar.exe PLODER4.EXE PLODER5.EXE PLODER6.EXE; do
-  [[ $(head -c2 "$pkg/$f") == MZ ]] || fail "$f is no program"
-done
-# A release build: no test framework, and no names of the build tree (debug information).
-grep -aqi 'googletest\|gtest_\|testing::' "$pkg/tesmar.exe" && fail "tesmar.exe holds test code"
-grep -aqF "$root/" "$pkg/tesmar.exe" && fail "tesmar.exe names files of the build tree"
-readme=$pkg/README.TXT
-[[ $(grep -c $'\r$' "$readme") -eq $(wc -l <"$readme") ]] || fail "README.TXT has lines without Windows line ends"
-for word in tesmar.exe PLODER4 DOSBox "$version"; do
-  grep -qF "$word" "$readme" || fail "README.TXT does not mention $word"
-done
-grep -qiE 'bash|sudo|apt-get|wine|linux|\.sh\b|scripts/' "$readme" && fail "README.TXT holds Linux steps"
 
 # The editor from the unzipped folder, in a fresh prefix.
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
