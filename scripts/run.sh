@@ -8,8 +8,9 @@
 # When the tools are missing it says to run the set-up (the one step that needs root) and stops;
 # when no X server answers on DISPLAY it says so. The editor gets a Wine prefix of its own, made
 # once under the user's data folder: ${XDG_DATA_HOME:-~/.local/share}/tesmar/wineprefix. Every
-# failure before the editor starts is reported in one plain line and exits 1, and so is an end
-# of the editor that Wine reports as its own failure to start it.
+# failure before the editor starts is reported in one plain line and exits 1. When Wine could not
+# start the editor (it ended without its window ever showing) that is said too, with Wine's code
+# or, where Wine gave 0, with 1.
 #
 # For other scripts and the tests (a user needs none of these):
 #   TESMAR_BUILD=DIR      the win32 build folder to use instead of build/win32 (a relative DIR is
