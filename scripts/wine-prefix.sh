@@ -53,7 +53,7 @@ wine_prefix_take() {
     echo "$who: Wine could not write the registry of $WINEPREFIX ($log)" >&2
     return 1
   fi
-  touch "$ready"
+  touch "$ready" || { echo "$who: cannot write $ready" >&2; return 1; }
 }
 
 wine_prefix_taken=0
