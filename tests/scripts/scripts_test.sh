@@ -6,6 +6,8 @@
 # - every script that writes under build/ refuses, writing nothing, both as root in a checkout
 #   that is another user's (sudo bash scripts/test.sh) and as that user when build/ holds a file
 #   of root's; the check lets a script go on in a checkout that is the runner's own;
+# - the Wine prefix the scripts share is used by one at a time, and a script that waits for it
+#   ends none of its holder's Wine processes;
 # - the screenshot's PNG has the same bytes for the same pixels, whenever it is made.
 # The ownership cases need root (CI runs as root) and use the user nobody; run as another user
 # they are left out, and said so.
@@ -121,6 +123,31 @@ else
   (cd "$mine" && source scripts/build-owner.sh && build_owner_check t build/x) \
     || check "the check refused root in root's own checkout"
 fi
+
+# -- The shared Wine prefix: one script at a time, and nothing ended that is another's. Wine is
+# stood in for by scripts that note how they were called.
+shared=$work/shared
+checkout "$shared"
+mkdir -p "$shared/build/wineprefix" "$work/bin" && touch "$shared/build/wineprefix/.tesmar-ready"
+for tool in wine wineboot wineserver; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$work/wine.calls" >"$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+echo 'mkdir -p "$WINEPREFIX"' >>"$work/bin/wineboot"
+(cd "$shared" && exec flock build/.wine.lock sleep 2) &
+holder=$!
+for _ in $(seq 50); do (cd "$shared" && flock -n build/.wine.lock true) || break; sleep 0.05; done
+out=$(cd "$shared" && PATH=$work/bin:$PATH timeout 20 bash -c \
+      'source scripts/wine-prefix.sh; wine_prefix_release; s=$SECONDS; wine_prefix_take t && echo "took after $((SECONDS - s)) s"' 2>&1)
+wait "$holder"
+[[ -s $work/wine.calls ]] && check "the prefix's user ended or made Wine processes while another held it: $(cat "$work/wine.calls")"
+grep -q "^t: another script is using the Wine prefix build/wineprefix; waiting" <<<"$out" \
+  || check "taking a prefix another script holds did not say it waits: $out"
+grep -Eq "^took after [12] s$" <<<"$out" || check "the prefix was not taken once its holder let go: $out"
+out=$(cd "$shared" && PATH=$work/bin:$PATH timeout 20 bash -c \
+      'source scripts/wine-prefix.sh; wine_prefix_take t --fresh && wine_prefix_release' 2>&1)
+[[ $(cat "$work/wine.calls" 2>/dev/null) == "wineboot -i"*"wineserver -k"*"wineserver -w" ]] \
+  || check "a fresh prefix was not made and its server not ended and waited for: $(cat "$work/wine.calls") $out"
 
 # -- The screenshot's bytes: the same pixels cut twice, from inputs of other times, are the same
 # file, and hold no time.
