@@ -44,7 +44,11 @@ endfunction()
 # suites named in RUN_ELSEWHERE, which the caller runs with tests of its own. Tests are never
 # discovered at build time: under Wine that would run the program during the build.
 function(tesmar_test name)
-  cmake_parse_arguments(T "BY_SUITE" "RESOURCE_LOCK" "SOURCES;LIBS;RUN_ELSEWHERE;LABELS" ${ARGN})
+  cmake_parse_arguments(T "BY_SUITE" "RESOURCE_LOCK" "SOURCES;LIBS;RUN_ELSEWHERE;LABELS;SUITES" ${ARGN})
+  # Suites listed by hand are how a new one came to be built and never run.
+  if(T_SUITES OR T_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tesmar_test(${name}): list no suites; BY_SUITE finds them in the sources")
+  endif()
   add_executable(${name} ${T_SOURCES})
   # The win32 test programs run on the checking heap (tests/support/checkedheap.h); the native
   # build has AddressSanitizer's.
