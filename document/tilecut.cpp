@@ -51,5 +51,9 @@ TTileInfo ReadTileInfo(FILE* f)
         info.DefaultBlock = ReadU8(f);
         info.DefaultLayer = ReadU8(f);
     });
+    // The editor stores layers 0 to 2 or "not set"; any other byte names no layer, and a tile
+    // drawn with the automatic layer would go nowhere.
+    if (info.DefaultLayer > 2)
+        info.DefaultLayer = LayerNotSet;
     return info;
 }

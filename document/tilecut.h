@@ -26,6 +26,7 @@ int TileCellCount(uint32_t width, uint32_t height, uint8_t w, uint8_t h);
 
 // The per-tile pairs of the tile sheet chunk (default block, default layer).
 // WriteTileInfo raises EWriteError "Cannot write tile data!"; ReadTileInfo raises EReadError
-// "Cannot read tile data!" when the chunk ends inside its two bytes.
+// "Cannot read tile data!" when the chunk ends inside its two bytes, and reads a layer other
+// than 0, 1 and 2 as LayerNotSet.
 void WriteTileInfo(FILE* f, const TTileInfo& info);
 TTileInfo ReadTileInfo(FILE* f);
