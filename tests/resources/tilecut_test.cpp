@@ -86,4 +86,8 @@ TEST(TileInfo, PairsReadBackAndAShortPairIsRefused)
     EXPECT_EQ(b.DefaultLayer, 255);
     TestFile cut(std::vector<uint8_t>{1});
     EXPECT_EQ(ErrorOf<EReadError>([&] { ReadTileInfo(cut.F); }), "Cannot read tile data!");
+    // A layer the editor never writes names none.
+    TestFile damaged(std::vector<uint8_t>{4, 3, 4, 254});
+    EXPECT_EQ(ReadTileInfo(damaged.F).DefaultLayer, LayerNotSet);
+    EXPECT_EQ(ReadTileInfo(damaged.F).DefaultLayer, LayerNotSet);
 }

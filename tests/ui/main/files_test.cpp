@@ -20,6 +20,7 @@
 #include "keenselect.h"
 #include "labelform.h"
 #include "levelmapping.h"
+#include "projectfile.h"
 #include "mapresize.h"
 #include "project.h"
 #include "projectproperties.h"
@@ -415,6 +416,43 @@ TEST_F(MainFiles, NewRefusesAPictureItCouldNotSave)
         EXPECT_EQ(f->ProjectInfo.FileName, "old.kdp") << c.What;
     }
     DeleteFileA((Work + "large.bmp").c_str());
+}
+
+// A damaged tile sheet whose byte names a layer that does not exist: the tile reads as one
+// without a layer yet, so that the automatic layer draws it on the current layer (and learns
+// that) instead of nowhere.
+TEST_F(MainFiles, ATileNamingNoLayerIsDrawnOnTheCurrentOne)
+{
+    NewProject("Layers", 6, 6);
+    SaveAs("layers.kdp");
+    TProjectData read;
+    std::string message;
+    ASSERT_TRUE(ReadProjectFile(Work + "layers.kdp", read, message)) << message;
+    const auto sheet = std::find_if(read.Chunks.begin(), read.Chunks.end(),
+                                    [](const TChunkSpan& c) { return c.Kind == TChunkKind::TileSheet; });
+    ASSERT_NE(sheet, read.Chunks.end());
+    ASSERT_GE(read.Tiles.Images.Count, 3);
+    // The chunk ends with a default block and layer byte per tile; tile 3's layer becomes 7.
+    Bytes file = levelfix::ReadAll(Work + "layers.kdp");
+    const size_t pairs = size_t(sheet->Offset + sheet->Size) - 2 * size_t(read.Tiles.Images.Count);
+    ASSERT_EQ(file[pairs + 2 * 2 + 1], LayerNotSet);
+    file[pairs + 2 * 2 + 1] = 7;
+    levelfix::WriteAll(Work + "damaged.kdp", file);
+    Said();
+
+    Open(Work + "damaged.kdp");
+    TfrmMain* f = frmMain;
+    ASSERT_EQ(f->ProjectInfo.FileName, "damaged.kdp");
+    EXPECT_EQ(f->Tiles->GetDefaultLayer(3), LayerNotSet);
+    f->SetLayer(1);
+    Click(f->sbLAuto);
+    ASSERT_TRUE(f->sbLAuto->Down());
+    f->SelectTile(3);
+    TTimer::ManualTimers = true;
+    Stroke({{2, 2}});
+    TTimer::ManualTimers = false;
+    EXPECT_EQ(f->Map->GetTile(1, 2, 2), 3);
+    EXPECT_EQ(f->Tiles->GetDefaultLayer(3), 1);
 }
 
 TEST_F(MainFiles, AModifiedProjectIsSavedOnlyWhenTheAnswerSaysSo)
