@@ -6,9 +6,9 @@
 #
 # WHO names the calling script in its messages ("test", "run", ...). Each DIR (relative to the
 # checkout, or absolute) is a folder the caller rewrites, checked whole when it exists; build/
-# itself is checked at its top level and made when missing, unless --only says that the caller
-# needs none of build/ but the DIRs. Call it from the checkout's top folder, before anything is
-# written. Returns 0 when the caller may go on. Otherwise it prints on stderr what to do, has
+# itself is checked at its top level and made when missing (for root too: a fresh clone has
+# none), unless --only says that the caller needs none of build/ but the DIRs. Call it from the
+# checkout's top folder, before anything is written. Returns 0 when the caller may go on. Otherwise it prints on stderr what to do, has
 # written nothing, and returns 1:
 # - as a user other than root, when one of those files belongs to someone else (an earlier run
 #   as root, through sudo, leaves them to root): make them yours, or remove them;
@@ -32,16 +32,18 @@ build_owner_check() {
         && bad=$(find build -mindepth 1 -maxdepth 1 ! -user 0 -print -quit 2>/dev/null)
       [[ -n $bad ]] && break
     done
-    [[ -z $bad ]] && return 0
-    owner=$(stat -c %U "$bad" 2>/dev/null || echo "another user")
-    cmd=$(realpath --relative-to="$here" -- "${BASH_SOURCE[1]:-$0}" 2>/dev/null || echo "$0")
-    echo "$who: this checkout is $owner's: run 'bash $cmd' as $owner, not as root (nothing was written)" >&2
-    return 1
+    if [[ -n $bad ]]; then
+      owner=$(stat -c %U "$bad" 2>/dev/null || echo "another user")
+      cmd=$(realpath --relative-to="$here" -- "${BASH_SOURCE[1]:-$0}" 2>/dev/null || echo "$0")
+      echo "$who: this checkout is $owner's: run 'bash $cmd' as $owner, not as root (nothing was written)" >&2
+      return 1
+    fi
   fi
   if [[ $top -eq 1 ]] && ! mkdir -p build 2>/dev/null; then
     echo "$who: cannot make $here/build as $me: the checkout is not yours to write" >&2
     return 1
   fi
+  [[ $uid -eq 0 ]] && return 0
   [[ $top -eq 1 ]] && bad=$(find build -maxdepth 1 ! -user "$uid" -print -quit 2>/dev/null)
   for d in "$@"; do
     [[ -z $bad && -e $d ]] && bad=$(find "$d" ! -user "$uid" -print -quit 2>/dev/null)
