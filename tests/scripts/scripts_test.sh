@@ -118,11 +118,13 @@ else
   chown nobody: "$roots/build"
   (cd "$roots" && as_nobody bash -c 'source scripts/build-owner.sh && build_owner_check t build/x') \
     || check "the check refused nobody in nobody's own checkout"
-  mine=$work/mine
-  checkout "$mine"
-  (cd "$mine" && source scripts/build-owner.sh && build_owner_check t build/x) \
-    || check "the check refused root in root's own checkout"
 fi
+# The check lets a script go on in the runner's own fresh checkout, and makes its build/ there.
+mine=$work/mine
+checkout "$mine"
+(cd "$mine" && source scripts/build-owner.sh && build_owner_check t build/x) \
+  || check "the check refused $(id -un) in a fresh checkout of $(id -un)'s own"
+[[ -d $mine/build ]] || check "the check made no build/ in a fresh checkout"
 
 # -- The shared Wine prefix: one script at a time, and nothing ended that is another's. Wine is
 # stood in for by scripts that note how they were called.
