@@ -10,8 +10,11 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "../../levels/levelfixtures.h"
+#include "actiongroups.h"
+#include "actions.h"
 #include "animeditor.h"
 #include "blockeditor.h"
 #include "blocks.h"
@@ -1051,4 +1054,87 @@ TEST_F(MainFiles, AProjectChangeCentresTheMapAndTakesTheNewEpisode)
     frmMain->miSave->Click();
     EXPECT_TRUE(Said().empty());
     EXPECT_EQ(levelfix::ReadAll(Work + "own.kdp"), saved);
+}
+
+TEST_F(MainFiles, AnActionEditorOpenedMidStrokeLeavesNothingThatOutlivesTheProject)
+{
+    // The left button goes down on the map, Shift+Ctrl+E opens the action group editor during
+    // the stroke, and "g" and the release, queued for the map before the editor showed, reach
+    // the map from the editor's modal loop; a group and an action are added, OK; then Save as
+    // and Ctrl+O of the same file.
+    NewProject("Strokes", 12, 9);
+    TfrmMain* f = frmMain;
+    TXPaintBox* box = f->xbMap;
+    const TRect cell = f->MapRender->TileRect(3, 3);
+    POINT p{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+    POINT screen = p;
+    ClientToScreen(box->Handle(), &screen);
+    const HWND h = box->Handle();
+    SetPointerProvider([screen] { return screen; }, [h](POINT) { return h; });
+    Send(box, WM_MOUSEMOVE, 0, Point(p.x, p.y));
+    Send(box, WM_LBUTTONDOWN, MK_LBUTTON, Point(p.x, p.y));
+    Application->ProcessMessages();
+    SetPointerProvider(nullptr);
+    bool shown = false;
+    std::set<int> held;
+    QueueModalSteps({[&](TForm* form) {
+                         auto* d = dynamic_cast<TfrmEditActions*>(form);
+                         ASSERT_NE(d, nullptr);
+                         shown = true;
+                         held.clear();
+                         const HWND focus = GetFocus();
+                         for (int vk : {int('E'), VK_SHIFT, VK_CONTROL})
+                             PostMessageA(focus, WM_KEYUP, WPARAM(vk), 0xC0000001);
+                         // Typed before the editor showed: queued for the map, which has the
+                         // button's capture too.
+                         const HWND map = frmMain->xbMap->Handle();
+                         PostMessageA(map, WM_KEYDOWN, 'G', 1);
+                         PostMessageA(map, WM_CHAR, 'g', 1);
+                         PostMessageA(map, WM_KEYUP, 'G', 0xC0000001);
+                         PostMessageA(map, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+                     },
+                     [](TForm* form) {
+                         auto* d = static_cast<TfrmEditActions*>(form);
+                         d->cbGroup->SetText("g");
+                         d->sbAddGroup->Click();
+                         d->cbActions->SetItemIndex(0);
+                         d->sbAddAction->Click();
+                     },
+                     [](TForm* form) { Press(static_cast<TfrmEditActions*>(form)->btnOk); }});
+    // Ctrl and Shift go down on the main window; the editor takes the key-ups.
+    SetKeyStateProvider([&held](int vk) -> SHORT { return held.count(vk) ? SHORT(0x8000) : SHORT(0); });
+    auto keyDown = [&](int vk) {
+        held.insert(vk);
+        PostMessageA(f->Handle(), WM_KEYDOWN, WPARAM(vk), 1);
+        Application->ProcessMessages();
+    };
+    keyDown(VK_CONTROL);
+    keyDown(VK_SHIFT);
+    keyDown('E');
+    SetKeyStateProvider(nullptr);
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(f->ActionGroups->Count(), 1);
+    SaveAs("strokes.kdp");
+    EXPECT_TRUE(Said().empty());
+    Dialogs.Dialogs.QueueFileAnswer(true, Work + "strokes.kdp");
+    SetKeyStateProvider([&held](int vk) -> SHORT { return held.count(vk) ? SHORT(0x8000) : SHORT(0); });
+    keyDown(VK_CONTROL);
+    keyDown('O');
+    held.clear();
+    for (int vk : {int('O'), VK_CONTROL})
+        PostMessageA(f->Handle(), WM_KEYUP, WPARAM(vk), 0xC0000001);
+    Application->ProcessMessages();
+    SetKeyStateProvider(nullptr);
+    EXPECT_TRUE(Said().empty());
+    ASSERT_EQ(f->ActionGroups->Count(), 1);
+    EXPECT_EQ(f->ActionGroups->Strings(0), "g");
+    EXPECT_EQ(f->ActionGroups->GetGroup(0)->Count, 1);
+    EXPECT_EQ(f->GetMapTitle(), "Strokes");
+    // The window goes on as usual: a stroke of the draw tool draws and is undone.
+    EXPECT_EQ(f->ToolState, 6);   // the hand, from the "g"
+    f->sbDraw->Click();
+    Stroke({{1, 1}, {2, 1}});
+    EXPECT_EQ(UndoList->StepCount, 1);
+    f->miUndo->Click();
+    EXPECT_EQ(f->Map->GetTile(0, 1, 1), 0);
 }
