@@ -87,6 +87,14 @@ TStampTarget TMapTools::StampTarget() const
     return t;
 }
 
+TMapTools::TMapTools(TMapToolHost& host) : Host(host) {}
+
+TMapTools::~TMapTools()
+{
+    if (UndoList == History.get())
+        UndoList = nullptr;
+}
+
 void TMapTools::OpenStep(uint8_t kind)
 {
     if (UndoList)
@@ -848,8 +856,9 @@ void TMapTools::EnterSubEdit(TSubEditView& view)
     for (int i = 0; i < 5; ++i)
         SubEditSave.Visible[i] = view.IsLayerVisible(i);
     SubEditSave.AutoLayer = view.AutoLayerOn();
-    SubEditSave.Undo = UndoList ? UndoList : new TUndoList;
-    UndoList = new TUndoList;
+    SubEditSave.Undo = History ? std::move(History) : std::make_unique<TUndoList>();
+    History = std::make_unique<TUndoList>();
+    UndoList = History.get();
 }
 
 void TMapTools::LeaveSubEdit(TSubEditView& view)
@@ -859,8 +868,8 @@ void TMapTools::LeaveSubEdit(TSubEditView& view)
     EndStroke();
     Doc.Map = SubEditSave.Map;
     view.ShowMap(Doc.Map);
-    delete UndoList;
-    UndoList = SubEditSave.Undo;
+    History = std::move(SubEditSave.Undo);
+    UndoList = History.get();
     Host.UpdateUndoMenu();
     view.SetZoom(SubEditSave.Zoom);
     view.RestoreLayer(SubEditSave.Layer);
@@ -875,8 +884,8 @@ void TMapTools::LeaveSubEdit(TSubEditView& view)
 void TMapTools::StartFreshHistory()
 {
     EndStroke();
-    TUndoList*& project = InSubEdit() ? SubEditSave.Undo : UndoList;
-    delete project;
-    project = new TUndoList;
+    std::unique_ptr<TUndoList>& project = InSubEdit() ? SubEditSave.Undo : History;
+    project = std::make_unique<TUndoList>();
+    UndoList = History.get();
     Host.UpdateUndoMenu();
 }

@@ -163,7 +163,10 @@ struct TToolDocument {
 
 class TMapTools {
 public:
-    explicit TMapTools(TMapToolHost& host) : Host(host) {}
+    // No undo history yet: StartFreshHistory makes the first one.
+    explicit TMapTools(TMapToolHost& host);
+    // Frees the histories; UndoList no longer names one of them.
+    ~TMapTools();
     TMapTools(const TMapTools&) = delete;
     TMapTools& operator=(const TMapTools&) = delete;
 
@@ -249,6 +252,10 @@ public:
     // The lasting state whose button is down in the tool group, and in the doorway bar.
     uint8_t ToolButton = tsDraw;
     uint8_t DoorwayButton = tsDoorwayEnter;
+    // The undo history in use, owned here and nowhere else (the project's is in SubEditSave
+    // while a sub-edit has its own); once there is one, the global UndoList through which the
+    // maps record names it.
+    std::unique_ptr<TUndoList> History;
     TSubEditSave SubEditSave;
 
 private:

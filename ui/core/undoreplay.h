@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "classes.h"
 
@@ -42,7 +43,7 @@ struct TSubEditSave {
     uint8_t Layer = 0;
     bool Visible[5] = {false, false, false, false, false};   // layers 0..4 (not the info layer)
     bool AutoLayer = false;    // sbLAuto down and visible
-    TUndoList* Undo = nullptr;
+    std::unique_ptr<TUndoList> Undo;   // the project's history, put aside (owned)
 };
 
 // The view settings a sub-edit saves and restores; the main window implements it.

@@ -82,8 +82,8 @@ void RunCase(const ToolCase& c)
     const TMapShot before = h.Shot();
     c.Act(h);
     EXPECT_EQ(Changed(before, h.Shot(), h.Map->Width, h.Map->Height), c.Cells);
-    EXPECT_EQ(h.History.StepCount, c.Steps);
-    EXPECT_FALSE(h.History.Recording) << "an undo step was left open";
+    EXPECT_EQ(h.History().StepCount, c.Steps);
+    EXPECT_FALSE(h.History().Recording) << "an undo step was left open";
     EXPECT_EQ(h.Tools.ToolState, c.Tool);
     EXPECT_EQ(h.Modified, c.Modified);
     if (c.Check)
@@ -328,8 +328,8 @@ TEST(MapTools, AreaListFullRefusesANewAreaAndChangesNothing)
     Stroke(h, mbLeft, {{5, 5}, {7, 7}});
     EXPECT_EQ(h.Areas.Count(), TAreaList::MaxAreas);
     EXPECT_EQ(h.Areas.Current, 3);
-    EXPECT_EQ(h.History.StepCount, 0);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_EQ(h.History().StepCount, 0);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Tools.ToolState, tsArea);
     EXPECT_EQ(sink.Messages.size(), 1u);
 }
@@ -341,12 +341,12 @@ TEST(MapTools, AnInfoDialogThatRaisesLeavesNoStepOpen)
     h.InfoRaises = true;
     h.Tools.SetTool(tsAction);
     EXPECT_THROW(h.Down(mbLeft, 4, 4), Exception);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     h.Tools.Doc.MapCursorMode = true;
     h.Tools.Doc.MapCursor = TPoint{4, 4};
     h.Up(mbLeft, 4, 4);
     EXPECT_THROW(h.Key('a'), Exception);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     h.InfoRaises = false;
     h.InfoAnswer = 9;
     h.Key('a');
@@ -367,7 +367,7 @@ TEST(MapTools, HandFollowsThePointerPixelByPixel)
     EXPECT_EQ(h.Box.V, 10);
     h.Tools.MouseUp(mbLeft, 0, 90, 40);
     EXPECT_EQ(h.Cursor, crHand);
-    EXPECT_EQ(h.History.StepCount, 0);
+    EXPECT_EQ(h.History().StepCount, 0);
 }
 
 TEST(MapTools, SetToolKeepsButtonsDisplaysAndCursorInStep)
@@ -411,11 +411,11 @@ TEST(MapViewInput, OneButtonAtATime)
     h.Move(3, 1);
     h.Up(mbRight, 3, 1);     // names the right button, ends the left stroke
     EXPECT_FALSE(h.Tools.LeftHeld);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Map->GetTile(0, 3, 1), 7) << "painted, so it was a left stroke";
     h.Up(mbLeft, 9, 9);      // nothing held: only the position is kept
     EXPECT_EQ(h.Tools.LastTileX, 9);
-    EXPECT_EQ(h.History.StepCount, 1);
+    EXPECT_EQ(h.History().StepCount, 1);
 }
 
 TEST(MapViewInput, CellToolsSeeOneMovePerCell)
@@ -436,8 +436,8 @@ TEST(MapViewInput, ASecondPressOfTheHeldButtonEndsTheFirstStroke)
     h.Down(mbLeft, 1, 1);
     ASSERT_NO_THROW(h.Down(mbLeft, 3, 3));   // the first release was lost
     h.Up(mbLeft, 3, 3);
-    EXPECT_EQ(h.History.StepCount, 2);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_EQ(h.History().StepCount, 2);
+    EXPECT_FALSE(h.History().Recording);
 }
 
 TEST(MapViewInput, AMiddleStrokeEndsWhenThePointerLeaves)
@@ -449,7 +449,7 @@ TEST(MapViewInput, AMiddleStrokeEndsWhenThePointerLeaves)
     EXPECT_FALSE(h.Tools.MiddleHeld);
     EXPECT_EQ(h.Tools.LastTileX, -1);
     h.Click(mbLeft, 1, 1);   // a press of another button works again
-    EXPECT_EQ(h.History.StepCount, 1);
+    EXPECT_EQ(h.History().StepCount, 1);
 }
 
 TEST(MapViewInput, AutoScrollTowardThePointer)
@@ -499,8 +499,8 @@ TEST(ToolKeys, ToolKeysEndAStrokeFirst)
         h.Move(2, 1);
         h.Key(key);
         EXPECT_FALSE(h.Tools.LeftHeld);
-        EXPECT_FALSE(h.History.Recording);
-        EXPECT_EQ(h.History.StepCount, 1);
+        EXPECT_FALSE(h.History().Recording);
+        EXPECT_EQ(h.History().StepCount, 1);
         EXPECT_NE(h.Tools.ToolState, tsDraw);
         h.Move(3, 1);
         EXPECT_EQ(h.Map->GetTile(0, 3, 1), 0) << "the stroke is over";
@@ -513,18 +513,18 @@ TEST(ToolKeys, EnterEscapeAndDeleteEndTheStrokeFirst)
     h.Tools.Doc.SubEditMode = seActionTiles;
     h.Down(mbLeft, 1, 1);
     h.Tools.KeyDown(vkReturn, 0, h.Window);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Log, (std::vector<std::string>{"accept 2"}));
     h.Tools.Doc.SubEditMode = seBrush;
     h.Down(mbRight, 1, 1);
     h.Tools.KeyDown(vkEscape, 0, h.Window);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Log.back(), "cancel 1");
     h.Tools.SetTool(tsSelect);
     h.Down(mbLeft, 1, 1);
     h.Move(3, 3);
     h.Tools.KeyDown(vkDelete, 0, h.Window);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Sel, (TRect{1, 1, 4, 4})) << "ended at the last pointer position";
 }
 
@@ -562,7 +562,7 @@ TEST(ToolKeys, TemporaryStates)
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
     EXPECT_EQ(h.State.Width, 4);
     EXPECT_EQ(h.State.HotspotX, 2) << "the size drag's release ran";
-    EXPECT_EQ(h.History.StepCount, 0);
+    EXPECT_EQ(h.History().StepCount, 0);
 
     // Alt picks from the fill tool and goes back; a right stroke held over Space's release
     // ends before the tool resolves.
@@ -585,7 +585,7 @@ TEST(ToolKeys, NothingUndoesOrEditsItemsWhileAButtonIsHeld)
     h.Tools.SetTool(tsHand);
     h.Tools.MouseDown(mbLeft, 0, 50, 50);
     h.Tools.Undo();
-    EXPECT_EQ(h.History.Position, 0);
+    EXPECT_EQ(h.History().Position, 0);
     EXPECT_EQ(h.Tools.ToolState, tsHand);
     h.Tools.Doc.MapCursorMode = true;
     h.Tools.Doc.MapCursor = TPoint{2, 2};
@@ -594,11 +594,11 @@ TEST(ToolKeys, NothingUndoesOrEditsItemsWhileAButtonIsHeld)
     EXPECT_TRUE(h.Log.empty());
     h.Tools.MouseUp(mbLeft, 0, 50, 50);
     h.Tools.Undo();
-    EXPECT_EQ(h.History.Position, -1);
+    EXPECT_EQ(h.History().Position, -1);
     EXPECT_EQ(h.Map->GetTile(0, 1, 1), 0);
     h.Tools.MouseDown(mbLeft, 0, 50, 50);
     h.Tools.Redo();
-    EXPECT_EQ(h.History.Position, -1);
+    EXPECT_EQ(h.History().Position, -1);
     h.Tools.MouseUp(mbLeft, 0, 50, 50);
 }
 
@@ -613,7 +613,7 @@ TEST(ToolKeys, MapCursorKeys)
     h.Key(' ');
     h.Key(vkBack);
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
-    EXPECT_EQ(h.History.StepCount, 3) << "one step per key press";
+    EXPECT_EQ(h.History().StepCount, 3) << "one step per key press";
     EXPECT_EQ(h.Map->GetTile(0, 2, 2), 7);
     EXPECT_EQ(h.Map->GetTile(0, 3, 2), 0);
 
@@ -624,8 +624,8 @@ TEST(ToolKeys, MapCursorKeys)
     EXPECT_EQ(h.Map->GetItem(3, 2), 0);
     h.Tools.Doc.MapCursor = TPoint{0, 2};
     h.Key('a');
-    EXPECT_EQ(h.History.StepCount, 5);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_EQ(h.History().StepCount, 5);
+    EXPECT_FALSE(h.History().Recording);
 }
 
 TEST(ToolKeys, DeactivationEndsStrokesAndTemporaryStates)
@@ -635,7 +635,7 @@ TEST(ToolKeys, DeactivationEndsStrokesAndTemporaryStates)
     h.Down(mbLeft, 2, 2);
     h.Move(4, 5);
     h.Tools.Deactivate(false, false, false);
-    EXPECT_FALSE(h.History.Recording);
+    EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Sel, (TRect{2, 2, 5, 6}));
 
     h.Tools.SetTool(tsDraw);

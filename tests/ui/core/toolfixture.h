@@ -54,7 +54,8 @@ class TToolHost : public TMapToolHost, public TSubEditView {
 public:
     explicit TToolHost(int w = 16, int h = 12) : Map(std::make_unique<TMap>(uint16_t(w), uint16_t(h)))
     {
-        UndoList = &History;
+        Tools.StartFreshHistory();
+        UndoMenus = 0;
         Tools.Doc.Map = Map.get();
         Tools.Doc.DrawState = &State;
         Tools.Doc.Tiles = &Tiles;
@@ -63,12 +64,6 @@ public:
         Tools.Doc.TileWidth = Tools.Doc.TileHeight = 16;
         State.Tile = 7;
         Brush = {4, 0, 5, 6};
-    }
-    ~TToolHost() override
-    {
-        delete Tools.SubEditSave.Undo;
-        delete UndoList;
-        UndoList = nullptr;
     }
     TToolHost(const TToolHost&) = delete;
     TToolHost& operator=(const TToolHost&) = delete;
@@ -230,8 +225,6 @@ public:
         Tools.MouseLeave();
     }
 
-    // The history installed first; a fresh history replaces (and frees) it.
-    TUndoList& History = *new TUndoList;
     std::unique_ptr<TMap> Map;
     TAreaList Areas;
     TDrawState State;
@@ -239,6 +232,8 @@ public:
     std::vector<uint16_t> Brush;
     int BlockCount = 5;
     TMapTools Tools{*this};
+    // The tools' history in use.
+    TUndoList& History() { return *Tools.History; }
     TKeyWindowState Window;
 
     TScrollBox Box{0, 0, 400, 300, 200, 150};

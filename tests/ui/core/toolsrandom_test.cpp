@@ -33,7 +33,7 @@ public:
         H.State.Tile = 3;
         // The paint box shows the map and most of its margin: a little room to scroll.
         H.Box = TScrollBox{0, 0, 100, 80, 80, 60};
-        UndoList = &H.History;
+        UndoList = &H.History();
     }
 
     int Below(int n) { return int(Rng() % uint32_t(n)); }

@@ -20,7 +20,7 @@ TEST(UndoReplay, RecordsGoBackInReverseAndForwardInOrder)
     h.Down(mbLeft, 1, 1);
     h.Move(2, 1);
     h.Up(mbLeft, 2, 1);
-    ASSERT_EQ(h.History.StepCount, 1);
+    ASSERT_EQ(h.History().StepCount, 1);
     const TMapShot drawn = h.Shot();
     EXPECT_EQ(h.Map->GetTile(0, 2, 1), 5);
 
@@ -58,10 +58,10 @@ TEST(UndoReplay, TheToolFollowsTheLastDoneStep)
     EXPECT_EQ(h.ToolDown, tsFill);
 
     // While a step is open neither acts.
-    h.History.StartRecording(ukTileChange, 3);
+    h.History().StartRecording(ukTileChange, 3);
     h.Tools.Undo();
-    EXPECT_EQ(h.History.Position, 1);
-    h.History.EndRecording();
+    EXPECT_EQ(h.History().Position, 1);
+    h.History().EndRecording();
 }
 
 TEST(UndoReplay, Areas)
@@ -91,11 +91,11 @@ TEST(UndoReplay, Areas)
     EXPECT_EQ(h.Areas.Current, 2);
 
     // Removing area 0, as the "Remove Area" command records it, and taking that back.
-    h.History.StartRecording(ukArea, tsArea);
+    h.History().StartRecording(ukArea, tsArea);
     h.Areas.SetCurrent(0);
-    h.History.AddAreaChange(h.Areas.Get(0), TRect{-1, -1, -1, -1}, 0, 0);
+    h.History().AddAreaChange(h.Areas.Get(0), TRect{-1, -1, -1, -1}, 0, 0);
     h.Areas.Delete(0);
-    h.History.EndRecording();
+    h.History().EndRecording();
     h.Tools.Undo();
     EXPECT_EQ(h.Shot().Areas, (Areas{{0, 0, 3, 3}, {8, 8, 10, 10}, {5, 1, 7, 3}}));
     EXPECT_EQ(h.Areas.Current, 0);
@@ -142,7 +142,7 @@ TEST(UndoReplay, ASubEditHasItsOwnHistory)
     TMap brushMap(4, 4);
     h.Tools.EnterSubEdit(h);
     h.Tools.EnterSubEdit(h);   // does not nest
-    EXPECT_EQ(h.Tools.SubEditSave.Undo, project);
+    EXPECT_EQ(h.Tools.SubEditSave.Undo.get(), project);
     h.Tools.Doc.Map = &brushMap;
     h.Tools.Doc.SubEditMode = seBrush;
     ASSERT_NE(UndoList, project);
