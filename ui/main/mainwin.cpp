@@ -210,7 +210,8 @@ void TfrmMain::FormCreate(TObject*)
     TileRender = new TTileRender(xbTiles, true);
     Project->Blocks = std::make_unique<TBlockList>(TileWidth, TileHeight);
     Blocks = Project->Blocks.get();
-    UndoList = new TUndoList;
+    // The undo history: the tools make and own it, UndoList names it.
+    StartFreshUndoHistory();
     Project->Tiles = std::make_unique<TTileList>();
     Tiles = Project->Tiles.get();
     const TActionImages icons = ActionImages();
@@ -293,7 +294,6 @@ void TfrmMain::FormDestroy(TObject*)
     Areas = nullptr;
     BrushMap.reset();
     Project.reset();
-    DeleteAndClear(UndoList);
     DeleteAndClear(DrawState);
     DeleteAndClear(AnimRender);
     DeleteAndClear(SpriteRender);
