@@ -9,7 +9,7 @@ using TWhen = bool (*)(const TKeyState& s, uint16_t key, uint16_t shift);
 using TMake = TKeyCommand (*)(const TKeyState& s, uint16_t key, uint16_t shift);
 
 struct TKeyRow {
-    TKeyEvent Event;
+    TKeyPhase Event;
     uint16_t Key;
     TWhen When;    // null: always
     TMake Make;
@@ -83,34 +83,34 @@ TKeyCommand MoveCursor(const TKeyState& s, int dx, int dy)
 
 const TKeyRow KeyRows[] = {
     // Typed characters; case matters.
-    {TKeyEvent::Press, '1', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
+    {TKeyPhase::Press, '1', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetLayer, 0); }},
-    {TKeyEvent::Press, '2', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
+    {TKeyPhase::Press, '2', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetLayer, 1); }},
-    {TKeyEvent::Press, '3', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
+    {TKeyPhase::Press, '3', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.LayersPanelVisible; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetLayer, 2); }},
-    {TKeyEvent::Press, 'd', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'e', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'f', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'g', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'i', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'p', ToolKeyActs, ToolKey},
-    {TKeyEvent::Press, 'b', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.BlockModeEnabled; },
+    {TKeyPhase::Press, 'd', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'e', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'f', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'g', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'i', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'p', ToolKeyActs, ToolKey},
+    {TKeyPhase::Press, 'b', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.BlockModeEnabled; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetDrawMode, 1); }},
-    {TKeyEvent::Press, 'n', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.AnimModeEnabled; },
+    {TKeyPhase::Press, 'n', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.AnimModeEnabled; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetDrawMode, 5); }},
-    {TKeyEvent::Press, 's', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.SpriteModeEnabled; },
+    {TKeyPhase::Press, 's', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.SpriteModeEnabled; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::SetDrawMode, 6); }},
-    {TKeyEvent::Press, 't', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.TileModeEnabled; },
+    {TKeyPhase::Press, 't', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.TileModeEnabled; },
      [](const TKeyState& s, uint16_t, uint16_t) {
          return Cmd(TKeyAction::SetDrawMode, s.Window.TileBlockModeDown ? 2 : 0);
      }},
-    {TKeyEvent::Press, 'r', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.BrushModeEnabled; },
+    {TKeyPhase::Press, 'r', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.BrushModeEnabled; },
      [](const TKeyState& s, uint16_t, uint16_t) {
          return Cmd(TKeyAction::SetDrawMode, s.Window.TileBlockModeDown ? 4 : 3);
      }},
     // "m" only adds the block to the tile or brush mode; it never removes it.
-    {TKeyEvent::Press, 'm', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.TileBlockModeEnabled; },
+    {TKeyPhase::Press, 'm', [](const TKeyState& s, uint16_t, uint16_t) { return s.Window.TileBlockModeEnabled; },
      [](const TKeyState& s, uint16_t, uint16_t) {
          if (s.Window.TileModeDown)
              return Cmd(TKeyAction::SetDrawMode, 2);
@@ -119,44 +119,44 @@ const TKeyRow KeyRows[] = {
          return Cmd(TKeyAction::None);
      }},
     // The block number is taken as a byte: one below block 0 is 255.
-    {TKeyEvent::Press, '[', nullptr,
+    {TKeyPhase::Press, '[', nullptr,
      [](const TKeyState& s, uint16_t, uint16_t) {
          if (InTileModes(s) && s.CurrentTile > 1)
              return Cmd(TKeyAction::SelectTile, s.CurrentTile - 1);
          return Cmd(TKeyAction::SelectBlock, uint8_t(s.CurrentBlock - 1));
      }},
-    {TKeyEvent::Press, ']', nullptr,
+    {TKeyPhase::Press, ']', nullptr,
      [](const TKeyState& s, uint16_t, uint16_t) {
          if (InTileModes(s) && s.CurrentTile < s.Window.TileCount)
              return Cmd(TKeyAction::SelectTile, s.CurrentTile + 1);
          return Cmd(TKeyAction::SelectBlock, uint8_t(s.CurrentBlock + 1));
      }},
-    {TKeyEvent::Press, '{', [](const TKeyState& s, uint16_t, uint16_t) { return InTileModes(s); },
+    {TKeyPhase::Press, '{', [](const TKeyState& s, uint16_t, uint16_t) { return InTileModes(s); },
      [](const TKeyState& s, uint16_t, uint16_t) {
          const int t = s.CurrentTile - s.Window.TilesPerLine;
          return Cmd(TKeyAction::SelectTile, t >= 1 ? t : 1);
      }},
-    {TKeyEvent::Press, '}', [](const TKeyState& s, uint16_t, uint16_t) { return InTileModes(s); },
+    {TKeyPhase::Press, '}', [](const TKeyState& s, uint16_t, uint16_t) { return InTileModes(s); },
      [](const TKeyState& s, uint16_t, uint16_t) {
          const int t = s.CurrentTile + s.Window.TilesPerLine;
          return Cmd(TKeyAction::SelectTile, t <= s.Window.TileCount ? t : s.Window.TileCount);
      }},
-    {TKeyEvent::Press, vkSpace, CursorStampActs,
+    {TKeyPhase::Press, vkSpace, CursorStampActs,
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::StampAtCursor, 0); }},
-    {TKeyEvent::Press, vkBack, CursorStampActs,
+    {TKeyPhase::Press, vkBack, CursorStampActs,
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::StampAtCursor, 1); }},
-    {TKeyEvent::Press, 'a', [](const TKeyState& s, uint16_t, uint16_t) { return AtEditableCursor(s); },
+    {TKeyPhase::Press, 'a', [](const TKeyState& s, uint16_t, uint16_t) { return AtEditableCursor(s); },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::EditItemAtCursor); }},
-    {TKeyEvent::Press, 'A', [](const TKeyState& s, uint16_t, uint16_t) { return AtEditableCursor(s); },
+    {TKeyPhase::Press, 'A', [](const TKeyState& s, uint16_t, uint16_t) { return AtEditableCursor(s); },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::ClearItemAtCursor); }},
 
     // Keys going down.
-    {TKeyEvent::Down, vkReturn, [](const TKeyState& s, uint16_t, uint16_t) { return s.SubEditMode >= 1 && s.SubEditMode <= 4; },
+    {TKeyPhase::Down, vkReturn, [](const TKeyState& s, uint16_t, uint16_t) { return s.SubEditMode >= 1 && s.SubEditMode <= 4; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::Accept); }},
-    {TKeyEvent::Down, vkEscape, [](const TKeyState& s, uint16_t, uint16_t) { return s.SubEditMode >= 1 && s.SubEditMode <= 4; },
+    {TKeyPhase::Down, vkEscape, [](const TKeyState& s, uint16_t, uint16_t) { return s.SubEditMode >= 1 && s.SubEditMode <= 4; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::Cancel); }},
-    {TKeyEvent::Down, vkShift, nullptr, nullptr},   // shares the Ctrl row below
-    {TKeyEvent::Down, vkControl,
+    {TKeyPhase::Down, vkShift, nullptr, nullptr},   // shares the Ctrl row below
+    {TKeyPhase::Down, vkControl,
      [](const TKeyState& s, uint16_t, uint16_t shift) {
          return !s.MapCursorMode && (shift & ksCtrl) && !s.ButtonHeld && OneOf(s.ToolState, {1, 2, 3});
      },
@@ -166,35 +166,35 @@ const TKeyRow KeyRows[] = {
              return Cmd(TKeyAction::TemporaryTool, s.CurrentBrush == 0 ? 2 : 1);
          return Cmd(TKeyAction::TemporaryTool, 1);
      }},
-    {TKeyEvent::Down, vkMenu,
+    {TKeyPhase::Down, vkMenu,
      [](const TKeyState& s, uint16_t, uint16_t) { return !s.ButtonHeld && OneOf(s.ToolState, {3, 9}); },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::TemporaryTool, 8); }},
-    {TKeyEvent::Down, vkSpace,
+    {TKeyPhase::Down, vkSpace,
      [](const TKeyState& s, uint16_t, uint16_t) {
          return !s.MapCursorMode && (!s.ButtonHeld || s.ToolState == 5) && !OneOf(s.ToolState, {1, 2, 6, 8});
      },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::TemporaryTool, 4); }},
-    {TKeyEvent::Down, vkLeft, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, -1, 0); }},
-    {TKeyEvent::Down, vkUp, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 0, -1); }},
-    {TKeyEvent::Down, vkRight, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 1, 0); }},
-    {TKeyEvent::Down, vkDown, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 0, 1); }},
-    {TKeyEvent::Down, vkDelete, [](const TKeyState& s, uint16_t, uint16_t) { return s.ButtonHeld; },
+    {TKeyPhase::Down, vkLeft, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, -1, 0); }},
+    {TKeyPhase::Down, vkUp, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 0, -1); }},
+    {TKeyPhase::Down, vkRight, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 1, 0); }},
+    {TKeyPhase::Down, vkDown, nullptr, [](const TKeyState& s, uint16_t, uint16_t) { return MoveCursor(s, 0, 1); }},
+    {TKeyPhase::Down, vkDelete, [](const TKeyState& s, uint16_t, uint16_t) { return s.ButtonHeld; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::EndStroke); }},
 
     // Keys going up.
-    {TKeyEvent::Up, vkShift, nullptr, nullptr},     // shares the Ctrl row below
-    {TKeyEvent::Up, vkControl, [](const TKeyState& s, uint16_t, uint16_t) { return OneOf(s.ToolState, {1, 2}); },
+    {TKeyPhase::Up, vkShift, nullptr, nullptr},     // shares the Ctrl row below
+    {TKeyPhase::Up, vkControl, [](const TKeyState& s, uint16_t, uint16_t) { return OneOf(s.ToolState, {1, 2}); },
      [](const TKeyState&, uint16_t key, uint16_t shift) {
          // From the size drag back to the hotspot move while Ctrl stays down.
          if ((shift & ksCtrl) && key == vkShift)
              return Cmd(TKeyAction::TemporaryTool, 1);
          return Cmd(TKeyAction::EndTemporary);
      }},
-    {TKeyEvent::Up, vkMenu, [](const TKeyState& s, uint16_t, uint16_t) { return s.ToolState == 8; },
+    {TKeyPhase::Up, vkMenu, [](const TKeyState& s, uint16_t, uint16_t) { return s.ToolState == 8; },
      [](const TKeyState&, uint16_t, uint16_t) { return Cmd(TKeyAction::EndTemporary); }},
     // The hand keeps dragging after Space while the left button is held. Any other held
     // button's stroke ends before the tool resolves.
-    {TKeyEvent::Up, vkSpace, [](const TKeyState& s, uint16_t, uint16_t) { return s.ToolState == 4; },
+    {TKeyPhase::Up, vkSpace, [](const TKeyState& s, uint16_t, uint16_t) { return s.ToolState == 4; },
      [](const TKeyState& s, uint16_t, uint16_t) {
          return s.LeftHeld ? Cmd(TKeyAction::TemporaryTool, 5) : Cmd(TKeyAction::EndTemporary);
      }},
@@ -202,7 +202,7 @@ const TKeyRow KeyRows[] = {
 
 }  // namespace
 
-TKeyCommand LookupKey(TKeyEvent event, uint16_t key, uint16_t shift, const TKeyState& s)
+TKeyCommand LookupKey(TKeyPhase event, uint16_t key, uint16_t shift, const TKeyState& s)
 {
     // Typing a brush size or a category name never triggers a command.
     if (s.Window.Focus != TFocusClass::Other)

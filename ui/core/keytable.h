@@ -32,7 +32,7 @@ enum : uint16_t {
     vkDelete = 46,
 };
 
-enum class TKeyEvent : uint8_t { Press, Down, Up };
+enum class TKeyPhase : uint8_t { Press, Down, Up };
 
 // The class of the main window's active control.
 enum class TFocusClass : uint8_t { Other, Edit, ComboBox, ListBox };
@@ -105,4 +105,4 @@ struct TKeyCommand {
 
 // The command of a typed character (Press, key = the character), a key going down or up (Down,
 // Up, key = the virtual-key code) with the shift state of the event; None when nothing acts.
-TKeyCommand LookupKey(TKeyEvent event, uint16_t key, uint16_t shift, const TKeyState& s);
+TKeyCommand LookupKey(TKeyPhase event, uint16_t key, uint16_t shift, const TKeyState& s);

@@ -135,12 +135,12 @@ void TMapTools::PutToolButtonDown(uint8_t s)
 
 void TMapTools::MouseDown(uint8_t button, uint16_t shift, int32_t x, int32_t y)
 {
-    if (!Doc.MapEnabled || button > mbMiddle)
+    if (!Doc.MapEnabled || button > TToolButton::mbMiddle)
         return;
     // A second press of the held button (its release was lost) ends the first stroke, so the
     // new press never meets an open undo step.
-    if ((button == mbLeft && LeftHeld) || (button == mbRight && RightHeld) ||
-        (button == mbMiddle && MiddleHeld))
+    if ((button == TToolButton::mbLeft && LeftHeld) || (button == TToolButton::mbRight && RightHeld) ||
+        (button == TToolButton::mbMiddle && MiddleHeld))
         EndStroke();
     const TPoint c = Host.PixelToTile(x, y);
     LastTileX = c.X;
@@ -148,15 +148,15 @@ void TMapTools::MouseDown(uint8_t button, uint16_t shift, int32_t x, int32_t y)
     LastMouseX = x;
     LastMouseY = y;
     LastShift = shift;
-    const bool others = button == mbLeft ? RightHeld || MiddleHeld
-                      : button == mbRight ? LeftHeld || MiddleHeld
+    const bool others = button == TToolButton::mbLeft ? RightHeld || MiddleHeld
+                      : button == TToolButton::mbRight ? LeftHeld || MiddleHeld
                                           : LeftHeld || RightHeld;
     if (others)
         return;
-    (button == mbLeft ? LeftHeld : button == mbRight ? RightHeld : MiddleHeld) = true;
+    (button == TToolButton::mbLeft ? LeftHeld : button == TToolButton::mbRight ? RightHeld : MiddleHeld) = true;
     MapToolEvent(teDown, LeftHeld, RightHeld, MiddleHeld);
     if (Doc.MapCursorMode) {
-        if (button != mbMiddle && ToolState == tsDraw)
+        if (button != TToolButton::mbMiddle && ToolState == tsDraw)
             Host.MoveMapCursor(c.X, c.Y);
     } else {
         Host.UpdateStatusBar();
@@ -196,9 +196,9 @@ void TMapTools::MouseUp(uint8_t, uint16_t shift, int32_t x, int32_t y)
     if (!ButtonHeld())
         return;
     // The held button's stroke ends, whatever button the message names.
-    const uint8_t released = LeftHeld ? mbLeft : RightHeld ? mbRight : mbMiddle;
+    const uint8_t released = LeftHeld ? TToolButton::mbLeft : RightHeld ? TToolButton::mbRight : TToolButton::mbMiddle;
     LeftHeld = RightHeld = MiddleHeld = false;
-    MapToolEvent(teUp, released == mbLeft, released == mbRight, released == mbMiddle);
+    MapToolEvent(teUp, released == TToolButton::mbLeft, released == TToolButton::mbRight, released == TToolButton::mbMiddle);
 }
 
 void TMapTools::MouseLeave()
@@ -206,7 +206,7 @@ void TMapTools::MouseLeave()
     // The paint box captures the left and the right button, not the middle one: its release
     // would be lost outside, so its stroke ends here.
     if (MiddleHeld)
-        MouseUp(mbMiddle, uint16_t(LastShift & (ksShift | ksAlt | ksCtrl)), LastMouseX, LastMouseY);
+        MouseUp(TToolButton::mbMiddle, uint16_t(LastShift & (ksShift | ksAlt | ksCtrl)), LastMouseX, LastMouseY);
     PointerInside = false;
     LastTileX = LastTileY = -1;
     Host.ViewMouseLeave();
@@ -218,7 +218,7 @@ void TMapTools::EndStroke()
 {
     if (!ButtonHeld())
         return;
-    const uint8_t b = LeftHeld ? mbLeft : RightHeld ? mbRight : mbMiddle;
+    const uint8_t b = LeftHeld ? TToolButton::mbLeft : RightHeld ? TToolButton::mbRight : TToolButton::mbMiddle;
     MouseUp(b, uint16_t(LastShift & (ksShift | ksAlt | ksCtrl)), LastMouseX, LastMouseY);
 }
 
@@ -706,17 +706,17 @@ TKeyState TMapTools::KeyState(const TKeyWindowState& w) const
 
 void TMapTools::KeyPress(uint16_t ch, const TKeyWindowState& w)
 {
-    RunKeyCommand(LookupKey(TKeyEvent::Press, ch, 0, KeyState(w)));
+    RunKeyCommand(LookupKey(TKeyPhase::Press, ch, 0, KeyState(w)));
 }
 
 void TMapTools::KeyDown(uint16_t key, uint16_t shift, const TKeyWindowState& w)
 {
-    RunKeyCommand(LookupKey(TKeyEvent::Down, key, shift, KeyState(w)));
+    RunKeyCommand(LookupKey(TKeyPhase::Down, key, shift, KeyState(w)));
 }
 
 void TMapTools::KeyUp(uint16_t key, uint16_t shift, const TKeyWindowState& w)
 {
-    RunKeyCommand(LookupKey(TKeyEvent::Up, key, shift, KeyState(w)));
+    RunKeyCommand(LookupKey(TKeyPhase::Up, key, shift, KeyState(w)));
 }
 
 void TMapTools::EndStrokeForKeyUp()
@@ -724,7 +724,7 @@ void TMapTools::EndStrokeForKeyUp()
     // The temporary tool's left stroke ends as a left release at client (0, 0), as the
     // window's release message carries it; any other held button ends where the pointer was.
     if (LeftHeld)
-        MouseUp(mbLeft, 0, 0, 0);
+        MouseUp(TToolButton::mbLeft, 0, 0, 0);
     else
         EndStroke();
 }
@@ -798,11 +798,11 @@ void TMapTools::Deactivate(bool altDown, bool shiftDown, bool ctrlDown)
     if (ctrlDown)
         KeyUp(vkControl, ksCtrl);
     if (LeftHeld)
-        MouseUp(mbLeft, 0, LastMouseX, LastMouseY);
+        MouseUp(TToolButton::mbLeft, 0, LastMouseX, LastMouseY);
     if (RightHeld)
-        MouseUp(mbRight, 0, LastMouseX, LastMouseY);
+        MouseUp(TToolButton::mbRight, 0, LastMouseX, LastMouseY);
     if (MiddleHeld)
-        MouseUp(mbMiddle, 0, LastMouseX, LastMouseY);
+        MouseUp(TToolButton::mbMiddle, 0, LastMouseX, LastMouseY);
 }
 
 // --- Undo and sub-edits -----------------------------------------------------------------

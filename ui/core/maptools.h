@@ -56,8 +56,11 @@ enum : uint8_t {
 // Events of the machine.
 enum : uint8_t { teDown = 0, teMove = 1, teUp = 2 };
 
-// Mouse buttons, numbered as the class library numbers them.
-enum : uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+// Mouse buttons, numbered as the class library numbers them (scoped: the class library's
+// own names are the plain ones).
+struct TToolButton {
+    enum : uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+};
 
 // The mouse cursors of the map view, numbered as the main window's screen cursor table.
 enum : int {

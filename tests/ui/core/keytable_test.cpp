@@ -11,7 +11,7 @@ using Set = std::function<void(TKeyState&)>;
 
 struct KeyCase {
     const char* Name;
-    TKeyEvent Event;
+    TKeyPhase Event;
     uint16_t Key;
     uint16_t Shift;
     Set Prepare;
@@ -37,7 +37,7 @@ TKeyCommand C(TKeyAction a, int arg = 0, int arg2 = 0)
 }
 
 const TKeyCommand None{};
-constexpr TKeyEvent Press = TKeyEvent::Press, Down = TKeyEvent::Down, Up = TKeyEvent::Up;
+constexpr TKeyPhase Press = TKeyPhase::Press, Down = TKeyPhase::Down, Up = TKeyPhase::Up;
 
 Set Tool(uint8_t s) { return [s](TKeyState& k) { k.ToolState = s; }; }
 Set Held(uint8_t s) { return [s](TKeyState& k) { k.ToolState = s; k.ButtonHeld = k.LeftHeld = true; }; }

@@ -103,27 +103,27 @@ TEST(MapTools, DrawStrokes)
 {
     const ToolCase cases[] = {
         {"left paints each cell it passes, one step", nullptr,
-         [](TToolHost& h) { Stroke(h, mbLeft, {{1, 1}, {2, 1}, {3, 1}}); },
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{1, 1}, {2, 1}, {3, 1}}); },
          {{0, 1, 1, 7}, {0, 2, 1, 7}, {0, 3, 1, 7}}, 1, tsDraw, 1},
         {"the same cells again: the empty step is dropped, nothing marked",
          [](TToolHost& h) { for (int x = 1; x <= 3; ++x) Put(h, 0, x, 1, 7); },
-         [](TToolHost& h) { Stroke(h, mbLeft, {{1, 1}, {2, 1}, {3, 1}}); }, {}, 0, tsDraw, 0},
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{1, 1}, {2, 1}, {3, 1}}); }, {}, 0, tsDraw, 0},
         {"right erases", [](TToolHost& h) { Put(h, 0, 2, 2, 5); },
-         [](TToolHost& h) { Stroke(h, mbRight, {{2, 2}}); }, {{0, 2, 2, 0}}, 1, tsDraw, 1},
-        {"middle does nothing", nullptr, [](TToolHost& h) { Stroke(h, mbMiddle, {{1, 1}, {2, 1}}); }, {}, 0, tsDraw, 0},
+         [](TToolHost& h) { Stroke(h, TToolButton::mbRight, {{2, 2}}); }, {{0, 2, 2, 0}}, 1, tsDraw, 1},
+        {"middle does nothing", nullptr, [](TToolHost& h) { Stroke(h, TToolButton::mbMiddle, {{1, 1}, {2, 1}}); }, {}, 0, tsDraw, 0},
         {"map-cursor mode: the mouse does not stamp", [](TToolHost& h) { h.Tools.Doc.MapCursorMode = true; },
-         [](TToolHost& h) { Stroke(h, mbLeft, {{1, 1}, {2, 1}}); }, {}, 0, tsDraw, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{1, 1}, {2, 1}}); }, {}, 0, tsDraw, 0,
          [](TToolHost& h) { EXPECT_EQ(h.Tools.Doc.MapCursor, (TPoint{2, 1})) << "the map cursor follows"; }},
         {"a press in the margin opens no step; moving in draws nothing", nullptr,
-         [](TToolHost& h) { Stroke(h, mbLeft, {{-1, 1}, {0, 1}, {1, 1}}); }, {}, 0, tsDraw, 0},
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{-1, 1}, {0, 1}, {1, 1}}); }, {}, 0, tsDraw, 0},
         {"a stroke leaving the map changes only the cells inside", nullptr,
-         [](TToolHost& h) { Stroke(h, mbLeft, {{14, 1}, {15, 1}, {16, 1}, {17, 1}}); },
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{14, 1}, {15, 1}, {16, 1}, {17, 1}}); },
          {{0, 14, 1, 7}, {0, 15, 1, 7}}, 1, tsDraw, 1},
         {"Shift keeps the stroke on the row of its first pixel", nullptr,
-         [](TToolHost& h) { Stroke(h, mbLeft, {{2, 2}, {5, 3}}, ksShift); },
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{2, 2}, {5, 3}}, ksShift); },
          {{0, 2, 2, 7}, {0, 5, 2, 7}}, 1, tsDraw, 1},
         {"brush mode stamps the pattern at the hotspot", [](TToolHost& h) { h.SetDrawMode(dmBrush); },
-         [](TToolHost& h) { Stroke(h, mbLeft, {{3, 3}}); },
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{3, 3}}); },
          {{0, 3, 3, 4}, {0, 3, 4, 5}, {0, 4, 4, 6}}, 1, tsDraw, 1},
     };
     for (const ToolCase& c : cases)
@@ -134,42 +134,42 @@ TEST(MapTools, FillPickAndStampTools)
 {
     const ToolCase cases[] = {
         {"fill right clears the connected region", Tool(tsFill, [](TToolHost& h) { Put(h, 0, 1, 1, 5); Put(h, 0, 2, 1, 3); }),
-         [](TToolHost& h) { h.Click(mbRight, 1, 1); }, {{0, 1, 1, 0}, {0, 2, 1, 0}}, 1, tsFill, 1},
+         [](TToolHost& h) { h.Click(TToolButton::mbRight, 1, 1); }, {{0, 1, 1, 0}, {0, 2, 1, 0}}, 1, tsFill, 1},
         {"fill right on an empty cell leaves no step", Tool(tsFill),
-         [](TToolHost& h) { h.Click(mbRight, 1, 1); }, {}, 0, tsFill, 0},
+         [](TToolHost& h) { h.Click(TToolButton::mbRight, 1, 1); }, {}, 0, tsFill, 0},
         {"fill in the margin does nothing", Tool(tsFill),
-         [](TToolHost& h) { h.Click(mbLeft, 3, -1); h.Click(mbLeft, 16, 3); }, {}, 0, tsFill, 0},
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 3, -1); h.Click(TToolButton::mbLeft, 16, 3); }, {}, 0, tsFill, 0},
         {"fill with the middle button does nothing", Tool(tsFill),
-         [](TToolHost& h) { h.Click(mbMiddle, 1, 1); }, {}, 0, tsFill, 0},
+         [](TToolHost& h) { h.Click(TToolButton::mbMiddle, 1, 1); }, {}, 0, tsFill, 0},
         {"pick a tile count + 3: animation 3 in animation mode", Tool(tsPick, [](TToolHost& h) { Put(h, 0, 4, 4, 13); }),
-         [](TToolHost& h) { h.Click(mbLeft, 4, 4); }, {}, 0, tsPick, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 4, 4); }, {}, 0, tsPick, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.Mode, dmAnim); EXPECT_EQ(h.State.Anim, 3); }},
         {"pick keeps picking while dragging; the layer is the current one",
          Tool(tsPick, [](TToolHost& h) { Put(h, 1, 1, 1, 2); Put(h, 1, 2, 1, 9); h.SetLayer(1); }),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{1, 1}, {2, 1}, {3, 1}}); }, {}, 0, tsPick, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{1, 1}, {2, 1}, {3, 1}}); }, {}, 0, tsPick, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.Tile, 9) << "an empty cell picks nothing"; }},
         {"pick in block mode", Tool(tsPick, [](TToolHost& h) { Put(h, 3, 2, 2, 4); h.SetDrawMode(dmBlock); }),
-         [](TToolHost& h) { h.Click(mbLeft, 2, 2); }, {}, 0, tsPick, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 2, 2); }, {}, 0, tsPick, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.Block, 4); }},
         {"Ctrl drag from the hotspot cell two cells right: the hotspot moves, the stamp stays",
-         Tool(tsHotspot), [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {6, 5}, {7, 5}}); }, {}, 0, tsHotspot, 0,
+         Tool(tsHotspot), [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{5, 5}, {6, 5}, {7, 5}}); }, {}, 0, tsHotspot, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 2); EXPECT_EQ(h.State.HotspotY, 0); }},
         {"a hotspot dragged 200 cells stays at the end of its range", Tool(tsHotspot),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {205, -195}}); }, {}, 0, tsHotspot, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{5, 5}, {205, -195}}); }, {}, 0, tsHotspot, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 127); EXPECT_EQ(h.State.HotspotY, -128); }},
         {"a size drag stops at 128 cells", Tool(tsStampSize),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {305, 6}}); }, {}, 0, tsStampSize, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{5, 5}, {305, 6}}); }, {}, 0, tsStampSize, 0,
          [](TToolHost& h) { EXPECT_EQ(h.State.Width, 128); EXPECT_EQ(h.State.HotspotX, 64); }},
         {"Ctrl+Shift drag from (10, 10) to (7, 11): 4 x 2, hotspot (0, 1) while dragging, (2, 1) after",
          Tool(tsStampSize),
          [](TToolHost& h) {
-             h.Down(mbLeft, 10, 10);
+             h.Down(TToolButton::mbLeft, 10, 10);
              h.Move(7, 11);
              EXPECT_EQ(h.State.Width, 4);
              EXPECT_EQ(h.State.Height, 2);
              EXPECT_EQ(h.State.HotspotX, 0);
              EXPECT_EQ(h.State.HotspotY, 1);
-             h.Up(mbLeft, 7, 11);
+             h.Up(TToolButton::mbLeft, 7, 11);
          },
          {}, 0, tsStampSize, 0, [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 2); EXPECT_EQ(h.State.HotspotY, 1); }},
     };
@@ -182,62 +182,62 @@ TEST(MapTools, SelectActionAndDoorwayTools)
     const TRect none{-1, -1, -1, -1};
     const ToolCase cases[] = {
         {"select: a left drag from (5, 5) to (2, 8) selects (2, 5, 6, 9), unmarked", Tool(tsSelect),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{5, 5}, {3, 7}, {2, 8}}); }, {}, 1, tsSelect, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{5, 5}, {3, 7}, {2, 8}}); }, {}, 1, tsSelect, 0,
          [](TToolHost& h) { EXPECT_EQ(h.Sel, (TRect{2, 5, 6, 9})); }},
         {"select: a press inside and a drag by (+3, 0) moves only the rectangle",
          Tool(tsSelect, [](TToolHost& h) { h.Sel = TRect{2, 5, 6, 9}; Put(h, 0, 2, 5, 1); }),
          [](TToolHost& h) {
-             h.Down(mbLeft, 3, 6);
+             h.Down(TToolButton::mbLeft, 3, 6);
              EXPECT_EQ(h.Tools.ToolState, tsMoveSelection);
              h.Move(5, 6);
              h.Move(6, 6);
-             h.Up(mbLeft, 6, 6);
+             h.Up(TToolButton::mbLeft, 6, 6);
          },
          {}, 1, tsSelect, 0, [](TToolHost& h) { EXPECT_EQ(h.Sel, (TRect{5, 5, 9, 9})); }},
         {"select: right removes the selection; a second right click leaves no step",
          Tool(tsSelect, [](TToolHost& h) { h.Sel = TRect{1, 1, 3, 3}; }),
-         [](TToolHost& h) { h.Click(mbRight, 7, 7); h.Click(mbRight, 7, 7); }, {}, 1, tsSelect, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbRight, 7, 7); h.Click(TToolButton::mbRight, 7, 7); }, {}, 1, tsSelect, 0,
          [none](TToolHost& h) { EXPECT_EQ(h.Sel, none); }},
         {"select from the margin is cut to the map", Tool(tsSelect),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{-2, -1}, {1, 1}}); }, {}, 1, tsSelect, 0,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{-2, -1}, {1, 1}}); }, {}, 1, tsSelect, 0,
          [](TToolHost& h) { EXPECT_EQ(h.Sel, (TRect{0, 0, 2, 2})); }},
 
         {"episode project: a sprite cell is left alone",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; Put(h, 4, 3, 3, 2); }),
-         [](TToolHost& h) { h.Click(mbLeft, 3, 3); }, {}, 0, tsAction, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 3, 3); }, {}, 0, tsAction, 0,
          [](TToolHost& h) { EXPECT_TRUE(h.Log.empty()) << "no dialog"; }},
         {"episode project: an info value is edited in the dialog and written where the press was",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; Put(h, 4, 4, 4, 40); h.InfoAnswer = 77; }),
-         [](TToolHost& h) { h.Down(mbLeft, 4, 4); h.Up(mbLeft, 4, 4); }, {{4, 4, 4, 77}}, 1, tsAction, 1,
+         [](TToolHost& h) { h.Down(TToolButton::mbLeft, 4, 4); h.Up(TToolButton::mbLeft, 4, 4); }, {{4, 4, 4, 77}}, 1, tsAction, 1,
          [](TToolHost& h) { EXPECT_EQ(h.Log, (std::vector<std::string>{"leave", "info 40"})); }},
         {"episode project: right clears an info value",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; Put(h, 4, 4, 4, 40); }),
-         [](TToolHost& h) { h.Click(mbRight, 4, 4); }, {{4, 4, 4, 0}}, 1, tsAction, 1},
+         [](TToolHost& h) { h.Click(TToolButton::mbRight, 4, 4); }, {{4, 4, 4, 0}}, 1, tsAction, 1},
         {"episode project, place-list edit: the tool places actions, the item stays",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; h.Tools.Doc.SubEditMode = seActionPlaces; Put(h, 4, 3, 2, 40); }),
-         [](TToolHost& h) { h.Click(mbLeft, 3, 2); }, {}, 1, tsAction, 1,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 3, 2); }, {}, 1, tsAction, 1,
          [](TToolHost& h) {
              EXPECT_EQ(h.Shot().Places, (std::vector<std::tuple<int, int, int, int>>{{3, 2, 2, 1}}));
              EXPECT_EQ(h.Log.back(), "action 0 0");
          }},
         {"episode project, tile-list edit: no info value is edited or cleared",
          Tool(tsAction, [](TToolHost& h) { h.Tools.Doc.KeenProject = true; h.Tools.Doc.SubEditMode = seActionTiles; Put(h, 4, 4, 4, 40); h.InfoAnswer = 77; }),
-         [](TToolHost& h) { h.Click(mbLeft, 4, 4); h.Click(mbRight, 4, 4); }, {}, 0, tsAction, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 4, 4); h.Click(TToolButton::mbRight, 4, 4); }, {}, 0, tsAction, 0,
          [](TToolHost& h) { EXPECT_TRUE(h.Log.empty()) << "no dialog"; }},
         {"column 0 and row 0 are never edited", Tool(tsAction),
-         [](TToolHost& h) { h.Click(mbLeft, 0, 3); h.Click(mbLeft, 3, 0); h.Click(mbLeft, 16, 3); }, {}, 0, tsAction, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 0, 3); h.Click(TToolButton::mbLeft, 3, 0); h.Click(TToolButton::mbLeft, 16, 3); }, {}, 0, tsAction, 0,
          [](TToolHost& h) { EXPECT_TRUE(h.Log.empty()); }},
         {"own game: OK places the chosen action at the anchored cell", Tool(tsAction),
-         [](TToolHost& h) { h.Down(mbLeft, 3, 2); h.Up(mbLeft, 3, 2); }, {}, 1, tsAction, 1,
+         [](TToolHost& h) { h.Down(TToolButton::mbLeft, 3, 2); h.Up(TToolButton::mbLeft, 3, 2); }, {}, 1, tsAction, 1,
          [](TToolHost& h) {
              EXPECT_EQ(h.Shot().Places, (std::vector<std::tuple<int, int, int, int>>{{3, 2, 2, 1}}));
              EXPECT_EQ(h.Log.back(), "action 0 0");
          }},
         {"own game: Cancel writes nothing", Tool(tsAction, [](TToolHost& h) { h.ActionOk = false; }),
-         [](TToolHost& h) { h.Click(mbLeft, 3, 2); }, {}, 0, tsAction, 0},
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 3, 2); }, {}, 0, tsAction, 0},
         {"own game: the dialog opens on the placed action; right removes it",
          Tool(tsAction, [](TToolHost& h) { h.Map->Places->Add(5, 5, 4, 2); h.ActionOk = false; }),
-         [](TToolHost& h) { h.Click(mbLeft, 5, 5); h.Click(mbRight, 5, 5); }, {}, 1, tsAction, 1,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, 5, 5); h.Click(TToolButton::mbRight, 5, 5); }, {}, 1, tsAction, 1,
          [](TToolHost& h) {
              EXPECT_EQ(h.Log.back(), "action 4 2");
              EXPECT_TRUE(h.Shot().Places.empty());
@@ -247,16 +247,16 @@ TEST(MapTools, SelectActionAndDoorwayTools)
          Tool(tsDoorwayEnter, [](TToolHost& h) { h.Tools.DoorwayCopy[0] = 5; h.Tools.DoorwayCopy[1] = 9; }),
          [](TToolHost& h) {
              const uint16_t* d = h.Tools.DoorwayCopy;
-             h.Click(mbLeft, 7, 4);
+             h.Click(TToolButton::mbLeft, 7, 4);
              EXPECT_EQ(d[0], 7); EXPECT_EQ(d[1], 9);
-             h.Click(mbLeft, 12, 4);
+             h.Click(TToolButton::mbLeft, 12, 4);
              EXPECT_EQ(d[0], 12); EXPECT_EQ(d[1], 12);
-             h.Click(mbRight, 15, 4);
+             h.Click(TToolButton::mbRight, 15, 4);
              EXPECT_EQ(d[0], 12); EXPECT_EQ(d[1], 15);
-             h.Click(mbRight, 3, 6);
+             h.Click(TToolButton::mbRight, 3, 6);
              EXPECT_EQ(d[0], 3); EXPECT_EQ(d[1], 3);
              EXPECT_EQ(d[2], 6);
-             h.Click(mbLeft, -1, 2);   // the margin
+             h.Click(TToolButton::mbLeft, -1, 2);   // the margin
              EXPECT_EQ(d[0], 3); EXPECT_EQ(d[2], 6);
          },
          {}, 0, tsDoorwayEnter, 0,
@@ -272,32 +272,32 @@ TEST(MapTools, AreaTool)
     auto with = [](TRect r) { return Tool(tsArea, [r](TToolHost& h) { h.Areas.Add(r); }); };
     const ToolCase cases[] = {
         {"a left drag on empty map from (4, 4) to (1, 6) draws (1, 4, 5, 7)", Tool(tsArea),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{4, 4}, {2, 5}, {1, 6}}); }, {}, 1, tsArea, 1,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{4, 4}, {2, 5}, {1, 6}}); }, {}, 1, tsArea, 1,
          [](TToolHost& h) { EXPECT_EQ(h.Shot().Areas, (Areas{{1, 4, 5, 7}})); EXPECT_EQ(h.Areas.Current, 0); }},
         {"a press inside an area and a move by (2, 1) moves it", with({2, 2, 7, 7}),
          [](TToolHost& h) {
-             h.Down(mbLeft, 4, 4);
+             h.Down(TToolButton::mbLeft, 4, 4);
              EXPECT_EQ(h.Tools.ToolState, tsMoveArea);
              h.Move(6, 5);
-             h.Up(mbLeft, 6, 5);
+             h.Up(TToolButton::mbLeft, 6, 5);
          },
          {}, 1, tsArea, 1, [](TToolHost& h) { EXPECT_EQ(h.Shot().Areas, (Areas{{4, 3, 9, 8}})); }},
         {"its left border dragged past the right one turns it over", with({2, 2, 7, 7}),
          [](TToolHost& h) {
-             h.Down(mbLeft, 2, 4);
+             h.Down(TToolButton::mbLeft, 2, 4);
              EXPECT_EQ(h.Tools.ToolState, tsSizeArea);
              h.Move(9, 4);
-             h.Up(mbLeft, 9, 4);
+             h.Up(TToolButton::mbLeft, 9, 4);
          },
          {}, 1, tsArea, 1, [](TToolHost& h) { EXPECT_EQ(h.Shot().Areas, (Areas{{6, 2, 10, 7}})); }},
         {"an area dragged partly off the map is cut at the edge", with({10, 2, 14, 6}),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{12, 4}, {16, 4}}); }, {}, 1, tsArea, 1,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{12, 4}, {16, 4}}); }, {}, 1, tsArea, 1,
          [](TToolHost& h) { EXPECT_EQ(h.Shot().Areas, (Areas{{14, 2, 16, 6}})); }},
         {"an area dragged wholly off the map keeps the column at the edge", with({10, 2, 14, 6}),
-         [](TToolHost& h) { Stroke(h, mbLeft, {{12, 4}, {22, 4}}); }, {}, 1, tsArea, 1,
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{12, 4}, {22, 4}}); }, {}, 1, tsArea, 1,
          [](TToolHost& h) { EXPECT_EQ(h.Shot().Areas, (Areas{{15, 2, 16, 6}})); }},
         {"a press in the margin does nothing", Tool(tsArea),
-         [](TToolHost& h) { h.Click(mbLeft, -1, 3); h.Click(mbRight, 3, 12); }, {}, 0, tsArea, 0,
+         [](TToolHost& h) { h.Click(TToolButton::mbLeft, -1, 3); h.Click(TToolButton::mbRight, 3, 12); }, {}, 0, tsArea, 0,
          [](TToolHost& h) { EXPECT_EQ(h.Areas.Count(), 0); }},
         {"right picks the next area under the cell, then none", Tool(tsArea, [](TToolHost& h) {
              h.Areas.Add(TRect{0, 0, 5, 5});
@@ -305,10 +305,10 @@ TEST(MapTools, AreaTool)
              h.Areas.SetCurrent(0);
          }),
          [](TToolHost& h) {
-             h.Click(mbRight, 3, 3);
+             h.Click(TToolButton::mbRight, 3, 3);
              EXPECT_EQ(h.Areas.Current, 1);
-             h.Click(mbRight, 7, 7);   // only area 1 holds it: no change, no step
-             h.Click(mbRight, 10, 10);
+             h.Click(TToolButton::mbRight, 7, 7);   // only area 1 holds it: no change, no step
+             h.Click(TToolButton::mbRight, 10, 10);
              EXPECT_EQ(h.Areas.Current, -1);
          },
          {}, 2, tsArea, 2},
@@ -325,7 +325,7 @@ TEST(MapTools, AreaListFullRefusesANewAreaAndChangesNothing)
     for (int i = 0; i < TAreaList::MaxAreas; ++i)
         h.Areas.Add(TRect{0, 0, 1, 1});
     h.Areas.SetCurrent(3);
-    Stroke(h, mbLeft, {{5, 5}, {7, 7}});
+    Stroke(h, TToolButton::mbLeft, {{5, 5}, {7, 7}});
     EXPECT_EQ(h.Areas.Count(), TAreaList::MaxAreas);
     EXPECT_EQ(h.Areas.Current, 3);
     EXPECT_EQ(h.History().StepCount, 0);
@@ -340,11 +340,11 @@ TEST(MapTools, AnInfoDialogThatRaisesLeavesNoStepOpen)
     h.Tools.Doc.KeenProject = true;
     h.InfoRaises = true;
     h.Tools.SetTool(tsAction);
-    EXPECT_THROW(h.Down(mbLeft, 4, 4), Exception);
+    EXPECT_THROW(h.Down(TToolButton::mbLeft, 4, 4), Exception);
     EXPECT_FALSE(h.History().Recording);
     h.Tools.Doc.MapCursorMode = true;
     h.Tools.Doc.MapCursor = TPoint{4, 4};
-    h.Up(mbLeft, 4, 4);
+    h.Up(TToolButton::mbLeft, 4, 4);
     EXPECT_THROW(h.Key('a'), Exception);
     EXPECT_FALSE(h.History().Recording);
     h.InfoRaises = false;
@@ -358,14 +358,14 @@ TEST(MapTools, HandFollowsThePointerPixelByPixel)
     TToolHost h;
     h.Tools.SetTool(tsHand);
     EXPECT_EQ(h.Cursor, crHand);
-    h.Tools.MouseDown(mbLeft, 0, 100, 50);
+    h.Tools.MouseDown(TToolButton::mbLeft, 0, 100, 50);
     EXPECT_EQ(h.Cursor, crDrag);
     h.Tools.MouseMove(0, 95, 50);   // same cell: the hand still moves
     EXPECT_EQ(h.Box.H, 5);
     h.Tools.MouseMove(0, 90, 40);
     EXPECT_EQ(h.Box.H, 10);
     EXPECT_EQ(h.Box.V, 10);
-    h.Tools.MouseUp(mbLeft, 0, 90, 40);
+    h.Tools.MouseUp(TToolButton::mbLeft, 0, 90, 40);
     EXPECT_EQ(h.Cursor, crHand);
     EXPECT_EQ(h.History().StepCount, 0);
 }
@@ -404,16 +404,16 @@ TEST(MapTools, SetToolKeepsButtonsDisplaysAndCursorInStep)
 TEST(MapViewInput, OneButtonAtATime)
 {
     TToolHost h;
-    h.Down(mbLeft, 1, 1);
-    h.Down(mbRight, 2, 1);   // ignored: no flag, no tool event
+    h.Down(TToolButton::mbLeft, 1, 1);
+    h.Down(TToolButton::mbRight, 2, 1);   // ignored: no flag, no tool event
     EXPECT_FALSE(h.Tools.RightHeld);
     EXPECT_EQ(h.Map->GetTile(0, 2, 1), 0);
     h.Move(3, 1);
-    h.Up(mbRight, 3, 1);     // names the right button, ends the left stroke
+    h.Up(TToolButton::mbRight, 3, 1);     // names the right button, ends the left stroke
     EXPECT_FALSE(h.Tools.LeftHeld);
     EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Map->GetTile(0, 3, 1), 7) << "painted, so it was a left stroke";
-    h.Up(mbLeft, 9, 9);      // nothing held: only the position is kept
+    h.Up(TToolButton::mbLeft, 9, 9);      // nothing held: only the position is kept
     EXPECT_EQ(h.Tools.LastTileX, 9);
     EXPECT_EQ(h.History().StepCount, 1);
 }
@@ -421,21 +421,21 @@ TEST(MapViewInput, OneButtonAtATime)
 TEST(MapViewInput, CellToolsSeeOneMovePerCell)
 {
     TToolHost h;
-    h.Down(mbLeft, 1, 1);
+    h.Down(TToolButton::mbLeft, 1, 1);
     const int paints = h.Paints;
     h.Tools.MouseMove(ksLeft, P(1) + 3, P(1) - 2);
     EXPECT_EQ(h.Paints, paints);
     h.Tools.MouseMove(ksLeft, P(2), P(1));
     EXPECT_EQ(h.Paints, paints + 1);
-    h.Up(mbLeft, 2, 1);
+    h.Up(TToolButton::mbLeft, 2, 1);
 }
 
 TEST(MapViewInput, ASecondPressOfTheHeldButtonEndsTheFirstStroke)
 {
     TToolHost h;
-    h.Down(mbLeft, 1, 1);
-    ASSERT_NO_THROW(h.Down(mbLeft, 3, 3));   // the first release was lost
-    h.Up(mbLeft, 3, 3);
+    h.Down(TToolButton::mbLeft, 1, 1);
+    ASSERT_NO_THROW(h.Down(TToolButton::mbLeft, 3, 3));   // the first release was lost
+    h.Up(TToolButton::mbLeft, 3, 3);
     EXPECT_EQ(h.History().StepCount, 2);
     EXPECT_FALSE(h.History().Recording);
 }
@@ -444,11 +444,11 @@ TEST(MapViewInput, AMiddleStrokeEndsWhenThePointerLeaves)
 {
     TToolHost h;
     h.Tools.SetTool(tsFill);
-    h.Down(mbMiddle, 1, 1);
+    h.Down(TToolButton::mbMiddle, 1, 1);
     h.Tools.MouseLeave();
     EXPECT_FALSE(h.Tools.MiddleHeld);
     EXPECT_EQ(h.Tools.LastTileX, -1);
-    h.Click(mbLeft, 1, 1);   // a press of another button works again
+    h.Click(TToolButton::mbLeft, 1, 1);   // a press of another button works again
     EXPECT_EQ(h.History().StepCount, 1);
 }
 
@@ -456,7 +456,7 @@ TEST(MapViewInput, AutoScrollTowardThePointer)
 {
     TToolHost h;   // 16-pixel tiles
     h.Box.H = 10;
-    h.Down(mbLeft, 1, 1);
+    h.Down(TToolButton::mbLeft, 1, 1);
     h.Tools.MouseMove(ksLeft, -25, 40);
     h.Tools.AutoScroll(0);
     EXPECT_EQ(h.Box.H, 2);
@@ -469,18 +469,18 @@ TEST(MapViewInput, AutoScrollTowardThePointer)
     h.Tools.AutoScroll(0);
     EXPECT_EQ(h.Box.H, 4);
     EXPECT_EQ(h.Box.V, 8);
-    h.Up(mbLeft, 1, 1);
+    h.Up(TToolButton::mbLeft, 1, 1);
     h.Tools.MouseMove(0, -25, 40);
     h.Tools.AutoScroll(0);
     EXPECT_EQ(h.Box.H, 4) << "no button held";
 
     for (uint8_t s : {tsHand, tsFill}) {
         h.Tools.SetTool(s);
-        h.Tools.MouseDown(mbLeft, 0, 20, 20);
+        h.Tools.MouseDown(TToolButton::mbLeft, 0, 20, 20);
         h.Tools.MouseMove(ksLeft, -25, 40);
         h.Tools.AutoScroll(0);
         EXPECT_EQ(h.Box.H, 4 + (s == tsHand ? 45 : 0)) << int(s);   // only the hand's own drag
-        h.Tools.MouseUp(mbLeft, 0, -25, 40);
+        h.Tools.MouseUp(TToolButton::mbLeft, 0, -25, 40);
         h.Box.H = 4;
     }
     EXPECT_EQ(AutoScrollStep(1, 32), 8);
@@ -495,7 +495,7 @@ TEST(ToolKeys, ToolKeysEndAStrokeFirst)
     for (uint16_t key : {uint16_t('f'), uint16_t('e'), uint16_t('g')}) {
         SCOPED_TRACE(char(key));
         TToolHost h;
-        h.Down(mbLeft, 1, 1);
+        h.Down(TToolButton::mbLeft, 1, 1);
         h.Move(2, 1);
         h.Key(key);
         EXPECT_FALSE(h.Tools.LeftHeld);
@@ -511,17 +511,17 @@ TEST(ToolKeys, EnterEscapeAndDeleteEndTheStrokeFirst)
 {
     TToolHost h;
     h.Tools.Doc.SubEditMode = seActionTiles;
-    h.Down(mbLeft, 1, 1);
+    h.Down(TToolButton::mbLeft, 1, 1);
     h.Tools.KeyDown(vkReturn, 0, h.Window);
     EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Log, (std::vector<std::string>{"accept 2"}));
     h.Tools.Doc.SubEditMode = seBrush;
-    h.Down(mbRight, 1, 1);
+    h.Down(TToolButton::mbRight, 1, 1);
     h.Tools.KeyDown(vkEscape, 0, h.Window);
     EXPECT_FALSE(h.History().Recording);
     EXPECT_EQ(h.Log.back(), "cancel 1");
     h.Tools.SetTool(tsSelect);
-    h.Down(mbLeft, 1, 1);
+    h.Down(TToolButton::mbLeft, 1, 1);
     h.Move(3, 3);
     h.Tools.KeyDown(vkDelete, 0, h.Window);
     EXPECT_FALSE(h.History().Recording);
@@ -543,19 +543,19 @@ TEST(ToolKeys, TemporaryStates)
 
     // Space released during a hand drag: the hand drags on until the button goes up.
     h.Tools.KeyDown(vkSpace, 0, h.Window);
-    h.Tools.MouseDown(mbLeft, 0, 100, 50);
+    h.Tools.MouseDown(TToolButton::mbLeft, 0, 100, 50);
     h.Tools.KeyUp(vkSpace, 0);
     EXPECT_EQ(h.Tools.ToolState, tsHandAfterSpace);
     h.Tools.MouseMove(ksLeft, 80, 50);
     EXPECT_EQ(h.Box.H, 20);
-    h.Tools.MouseUp(mbLeft, 0, 80, 50);
+    h.Tools.MouseUp(TToolButton::mbLeft, 0, 80, 50);
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
 
     // Releasing Ctrl during a Ctrl+Shift size drag ends it as a left release, back to drawing.
     h.Tools.KeyDown(vkControl, ksCtrl, h.Window);
     h.Tools.KeyDown(vkShift, ksCtrl | ksShift, h.Window);
     EXPECT_EQ(h.Tools.ToolState, tsStampSize);
-    h.Down(mbLeft, 5, 5);
+    h.Down(TToolButton::mbLeft, 5, 5);
     h.Move(8, 7);
     h.Tools.KeyUp(vkControl, ksShift);
     EXPECT_FALSE(h.Tools.LeftHeld);
@@ -572,7 +572,7 @@ TEST(ToolKeys, TemporaryStates)
     h.Tools.KeyUp(vkMenu, 0);
     EXPECT_EQ(h.Tools.ToolState, tsFill);
     h.Tools.KeyDown(vkSpace, 0, h.Window);
-    h.Down(mbRight, 2, 2);
+    h.Down(TToolButton::mbRight, 2, 2);
     h.Tools.KeyUp(vkSpace, 0);
     EXPECT_FALSE(h.Tools.RightHeld);
     EXPECT_EQ(h.Tools.ToolState, tsFill);
@@ -581,9 +581,9 @@ TEST(ToolKeys, TemporaryStates)
 TEST(ToolKeys, NothingUndoesOrEditsItemsWhileAButtonIsHeld)
 {
     TToolHost h;
-    h.Click(mbLeft, 1, 1);
+    h.Click(TToolButton::mbLeft, 1, 1);
     h.Tools.SetTool(tsHand);
-    h.Tools.MouseDown(mbLeft, 0, 50, 50);
+    h.Tools.MouseDown(TToolButton::mbLeft, 0, 50, 50);
     h.Tools.Undo();
     EXPECT_EQ(h.History().Position, 0);
     EXPECT_EQ(h.Tools.ToolState, tsHand);
@@ -592,14 +592,14 @@ TEST(ToolKeys, NothingUndoesOrEditsItemsWhileAButtonIsHeld)
     h.Key('A');
     h.Key('a');
     EXPECT_TRUE(h.Log.empty());
-    h.Tools.MouseUp(mbLeft, 0, 50, 50);
+    h.Tools.MouseUp(TToolButton::mbLeft, 0, 50, 50);
     h.Tools.Undo();
     EXPECT_EQ(h.History().Position, -1);
     EXPECT_EQ(h.Map->GetTile(0, 1, 1), 0);
-    h.Tools.MouseDown(mbLeft, 0, 50, 50);
+    h.Tools.MouseDown(TToolButton::mbLeft, 0, 50, 50);
     h.Tools.Redo();
     EXPECT_EQ(h.History().Position, -1);
-    h.Tools.MouseUp(mbLeft, 0, 50, 50);
+    h.Tools.MouseUp(TToolButton::mbLeft, 0, 50, 50);
 }
 
 TEST(ToolKeys, MapCursorKeys)
@@ -632,7 +632,7 @@ TEST(ToolKeys, DeactivationEndsStrokesAndTemporaryStates)
 {
     TToolHost h;
     h.Tools.SetTool(tsSelect);
-    h.Down(mbLeft, 2, 2);
+    h.Down(TToolButton::mbLeft, 2, 2);
     h.Move(4, 5);
     h.Tools.Deactivate(false, false, false);
     EXPECT_FALSE(h.History().Recording);
@@ -640,7 +640,7 @@ TEST(ToolKeys, DeactivationEndsStrokesAndTemporaryStates)
 
     h.Tools.SetTool(tsDraw);
     h.Tools.KeyDown(vkControl, ksCtrl, h.Window);
-    h.Down(mbLeft, 3, 3);
+    h.Down(TToolButton::mbLeft, 3, 3);
     h.Tools.Deactivate(false, false, true);
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
     EXPECT_FALSE(h.Tools.ButtonHeld());

@@ -65,7 +65,7 @@ public:
         const int what = Below(100);
         Note(what);
         if (what < 16) {
-            const uint8_t b = uint8_t(Below(10) < 6 ? mbLeft : Below(2) ? mbRight : mbMiddle);
+            const uint8_t b = uint8_t(Below(10) < 6 ? TToolButton::mbLeft : Below(2) ? TToolButton::mbRight : TToolButton::mbMiddle);
             t.MouseDown(b, Shift(), Pixel(8), Pixel(6));
         } else if (what < 44) {
             t.MouseMove(Shift(), Pixel(8), Pixel(6));

@@ -17,9 +17,9 @@ TEST(UndoReplay, RecordsGoBackInReverseAndForwardInOrder)
     h.SetDrawMode(dmBrush);
     h.State.Width = 2;
     h.State.Height = 1;
-    h.Down(mbLeft, 1, 1);
+    h.Down(TToolButton::mbLeft, 1, 1);
     h.Move(2, 1);
-    h.Up(mbLeft, 2, 1);
+    h.Up(TToolButton::mbLeft, 2, 1);
     ASSERT_EQ(h.History().StepCount, 1);
     const TMapShot drawn = h.Shot();
     EXPECT_EQ(h.Map->GetTile(0, 2, 1), 5);
@@ -40,9 +40,9 @@ TEST(UndoReplay, TheToolFollowsTheLastDoneStep)
     h.Tools.Undo();   // nothing done: nothing happens
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
 
-    h.Click(mbLeft, 1, 1);                 // a stroke of the draw tool
+    h.Click(TToolButton::mbLeft, 1, 1);                 // a stroke of the draw tool
     h.Tools.SetTool(tsFill);
-    h.Click(mbLeft, 5, 5);                 // a fill
+    h.Click(TToolButton::mbLeft, 5, 5);                 // a fill
     h.Tools.SetTool(tsSelect);
     h.Tools.Undo();                        // the fill: back to the tool of the stroke before it
     EXPECT_EQ(h.Tools.ToolState, tsDraw);
@@ -75,11 +75,11 @@ TEST(UndoReplay, Areas)
     const TMapShot start = h.Shot();
 
     // A new area, then a right click on empty map (none current), then undo of both.
-    h.Down(mbLeft, 5, 1);
+    h.Down(TToolButton::mbLeft, 5, 1);
     h.Move(6, 2);
-    h.Up(mbLeft, 6, 2);
+    h.Up(TToolButton::mbLeft, 6, 2);
     EXPECT_EQ(h.Areas.Current, 2);
-    h.Click(mbRight, 12, 1);
+    h.Click(TToolButton::mbRight, 12, 1);
     EXPECT_EQ(h.Areas.Current, -1);
     h.Tools.Undo();
     EXPECT_EQ(h.Areas.Current, 2) << "the new area is current again";
@@ -112,10 +112,10 @@ TEST(UndoReplay, PlacesAndSelection)
 {
     TToolHost h;
     h.Tools.SetTool(tsAction);
-    h.Click(mbLeft, 4, 4);
+    h.Click(TToolButton::mbLeft, 4, 4);
     h.Tools.SetTool(tsSelect);
-    h.Down(mbLeft, 1, 1);
-    h.Up(mbLeft, 2, 3);
+    h.Down(TToolButton::mbLeft, 1, 1);
+    h.Up(TToolButton::mbLeft, 2, 3);
     h.Tools.Undo();
     EXPECT_EQ(h.Sel, (TRect{-1, -1, -1, -1}));
     EXPECT_EQ(h.Tools.ToolState, tsAction);
@@ -131,7 +131,7 @@ TEST(UndoReplay, PlacesAndSelection)
 TEST(UndoReplay, ASubEditHasItsOwnHistory)
 {
     TToolHost h;
-    h.Click(mbLeft, 1, 1);
+    h.Click(TToolButton::mbLeft, 1, 1);
     h.Tools.SetTool(tsFill);
     h.Zoom = 2;
     h.Tools.Doc.CurrentLayer = 1;
@@ -149,7 +149,7 @@ TEST(UndoReplay, ASubEditHasItsOwnHistory)
     EXPECT_EQ(UndoList->StepCount, 0);
     h.Tools.SetTool(tsDraw);   // puts sbDraw down
     h.Modified = 0;
-    h.Down(mbLeft, 2, 2);
+    h.Down(TToolButton::mbLeft, 2, 2);
     h.Tools.KeyDown(vkEscape, 0, h.Window);   // the stroke ends before the bar's button acts
     EXPECT_EQ(UndoList->StepCount, 1);
     EXPECT_EQ(h.Modified, 0) << "a brush's map is not the project";
@@ -178,7 +178,7 @@ TEST(UndoReplay, ASubEditHasItsOwnHistory)
 TEST(UndoReplay, AFreshHistoryAfterTheProjectIsReplaced)
 {
     TToolHost h;
-    h.Click(mbLeft, 1, 1);
+    h.Click(TToolButton::mbLeft, 1, 1);
     h.Tools.StartFreshHistory();
     ASSERT_NE(UndoList, nullptr);
     EXPECT_EQ(UndoList->StepCount, 0);
@@ -187,10 +187,10 @@ TEST(UndoReplay, AFreshHistoryAfterTheProjectIsReplaced)
     EXPECT_EQ(h.Map->GetTile(0, 1, 1), 7) << "the replaced map's history is gone";
 
     // In a sub-edit the project's history put aside is the one replaced.
-    h.Click(mbLeft, 2, 2);
+    h.Click(TToolButton::mbLeft, 2, 2);
     h.Tools.EnterSubEdit(h);
     TUndoList* sub = UndoList;
-    h.Click(mbLeft, 3, 3);
+    h.Click(TToolButton::mbLeft, 3, 3);
     h.Tools.StartFreshHistory();
     EXPECT_EQ(UndoList, sub);
     EXPECT_EQ(sub->StepCount, 1);
