@@ -14,7 +14,7 @@
 #include "mapobject.h"
 #include "refresh.h"
 #include "sysutils.h"
-#include "toolsbridge.h"
+#include "toolhost.h"
 #include "undoreplay.h"
 
 namespace {
@@ -108,17 +108,17 @@ private:
 void TfrmMain::EnterSubEdit()
 {
     // Sub-edits do not nest; a held stroke ends in the history it began in.
-    if (!Tools || Tools->InSubEdit())
+    if (!Tools || Tools->Tools.InSubEdit())
         return;
     TWindowSubEditView view(*this);
-    Tools->EnterSubEdit(view);
+    Tools->Synced().EnterSubEdit(view);
     MirrorToolState();
     UpdateUndoMenu();
 }
 
 void TfrmMain::LeaveSubEdit()
 {
-    if (!Tools || !Tools->InSubEdit())
+    if (!Tools || !Tools->Tools.InSubEdit())
         return;
     // A held stroke ends in the sub-edit's history, while the sub-edit is still its owner.
     EndToolStroke();
@@ -127,7 +127,7 @@ void TfrmMain::LeaveSubEdit()
     TWindowSubEditView view(*this);
     // The real map, the project's history and the view settings come back; the tool becomes
     // the one whose button is down.
-    Tools->LeaveSubEdit(view);
+    Tools->Synced().LeaveSubEdit(view);
     MirrorToolState();
 }
 

@@ -20,7 +20,7 @@
 #include "mapresize.h"
 #include "spriteeditor.h"
 #include "tiles.h"
-#include "toolsbridge.h"
+#include "toolhost.h"
 
 void TfrmMain::BindEditorCommands()
 {
@@ -43,7 +43,7 @@ void TfrmMain::StartFreshUndoHistory()
     // project's history put aside is the one replaced. They refresh the undo items.
     if (!Tools)
         return;
-    Tools->StartFreshHistory();
+    Tools->Synced().StartFreshHistory();
     MirrorToolState();
 }
 

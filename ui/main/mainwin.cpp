@@ -19,6 +19,7 @@
 #include "ogl2d.h"
 #include "project.h"
 #include "tiles.h"
+#include "toolhost.h"
 #include "undolist.h"
 #include "viewcolors.h"
 

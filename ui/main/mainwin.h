@@ -271,8 +271,8 @@ public:
     TSaveDialog* dlgSave = nullptr;
 
     // --- Tools, map view input, timer, keys and palettes (tools.cpp, palettes.cpp) --------------
-    // The map tools work through a bridge (toolsbridge.h); the window mirrors their state in
-    // ToolState, LeftHeld, ... after each call. Bound from BindHandlers; freed by the destructor.
+    // The window is the map tools' host (toolhost.h) and mirrors their state in ToolState,
+    // LeftHeld, ... after each call. Bound from BindHandlers; freed by the destructor.
     void BindToolCommands();
     void BindPaletteCommands();
     void FreeTools();
@@ -293,9 +293,8 @@ public:
     void AnimDrawItem(TGLRender* render, int item, int x, int y, int width, int height);
     void BindSplitter();
     void MirrorToolState();
-    class TToolBridge* Tools = nullptr;
-    class TToolWindow* ToolWindow = nullptr;
-    class TTileSheetFacts* ToolTileFacts = nullptr;
+    // The window as the tools' host, with the tools it owns (toolhost.h).
+    std::unique_ptr<class TWindowToolHost> Tools;
 
     // --- Components (the form) ---------------------------------------------------------------
     TPanel* pToolbar;
