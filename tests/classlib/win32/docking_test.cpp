@@ -137,3 +137,30 @@ TEST_F(Docking, TheCloseBoxDocksBackUnlessTheHandlerSaysOtherwise)
     EXPECT_EQ(Panel->Parent(), Main);
     EXPECT_EQ(Screen->FormCount(), forms);
 }
+
+// A floating tool window stays above the form that owns it: after a modal dialog was shown
+// and closed, maximizing the owner leaves the floating window on top, where clicks reach it.
+TEST_F(Docking, TheFloatingWindowStaysAboveItsOwnerAfterADialogAndAMaximize)
+{
+    // The owner relation the editor has: the dock form's owner is the main form.
+    Application->MainForm = Main;
+    TToolDockForm* host = ManualFloat(Panel, RECT{300, 300, 300 + 90, 300 + 200});
+    Application->ProcessMessages();
+    EXPECT_EQ(GetWindow(host->Handle(), GW_OWNER), Main->Handle());
+    TForm dialog(nullptr);
+    dialog.BorderStyle = bsDialog;
+    dialog.SetBounds(250, 250, 200, 100);
+    SetModalHook([](TForm* f) { f->SetModalResult(mrOk); });
+    dialog.ShowModal();
+    SetModalHook(nullptr);
+    Application->ProcessMessages();
+    ShowWindow(Main->Handle(), SW_MAXIMIZE);
+    Application->ProcessMessages();
+    SetForegroundWindow(Main->Handle());
+    Application->ProcessMessages();
+    RECT r;
+    GetWindowRect(host->Handle(), &r);
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), host->Handle());
+    Application->MainForm = nullptr;
+}
