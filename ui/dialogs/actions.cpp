@@ -117,7 +117,6 @@ TfrmEditActions::TfrmEditActions(TComponent* owner) : TForm(owner)
         }
     };
 
-    OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
     SetActiveControl(cbGroup);
 }
 
@@ -344,7 +343,3 @@ void TfrmEditActions::lbActionsDrawItem(TObject*, int index, RECT rect, TOwnerDr
     canvas.LineTo(split + 2, rect.bottom);
 }
 
-void TfrmEditActions::FormClose(TObject*, TCloseAction& action)
-{
-    action = caFree;
-}

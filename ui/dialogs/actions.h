@@ -5,8 +5,8 @@
 // copy and OK only closes it. A "Wait" action's ticks are edited in the panel pWait; the change
 // list of a "Change tiles" or "Change actions" action and the cells of a "Doorway" are edited
 // on the map: the dialog hands the action to its host (the main window) and closes, and the
-// host opens a new dialog with Reopen when that edit ends. The form frees itself when it
-// closes (caFree): the caller reads nothing from it after ShowModal.
+// host opens a new dialog with Reopen when that edit ends. The command that makes the form
+// owns it and frees it (TDialogOwner, formbuild.h).
 //
 // Group names are at most GroupNameLength characters (the combo box's limit; a longer name
 // given in the rename box is cut to it) and distinct without regard to case. Errors: a ticks
@@ -103,7 +103,6 @@ private:
     void sbWaitCancelClick(TObject* sender);
     void lbActionsExit(TObject* sender);
     void lbActionsDrawItem(TObject* sender, int index, RECT rect, TOwnerDrawState state);
-    void FormClose(TObject* sender, TCloseAction& action);
 };
 
 extern TfrmEditActions* frmEditActions;

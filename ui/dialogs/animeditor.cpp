@@ -270,7 +270,6 @@ TfrmAnim::TfrmAnim(TComponent* owner) : TForm(owner)
     OnShow = [this](TObject*) { tAnim->SetEnabled(true); };
     OnHide = [this](TObject*) { tAnim->SetEnabled(false); };
     OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
-    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 }
 
 TfrmAnim::~TfrmAnim()

@@ -3,8 +3,8 @@
 // tile and a block each), and sets each frame's delay and each animation's loop mode and block
 // use. It works directly on the project's TAnimList; only the edit of one frame's tile and block
 // goes through a private copy (EditedFrame) that OK writes back. The caller makes the form, calls
-// Setup and shows it modally; closing frees the form (caFree), and the caller then deletes the
-// animations left without frames. Nothing is recorded for undo.
+// Setup, shows it modally and frees it (TDialogOwner, formbuild.h); it deletes the animations
+// left without frames. Nothing is recorded for undo.
 //
 // Four grid views: the animation strip (AnimView, the selected animation plays there with the
 // main window's timer), the selected animation's frames (FramesView), and the tile and block

@@ -602,5 +602,5 @@ void TfrmBlockEditor::FormClose(TCloseAction& action)
 {
     delete ListRender;
     ListRender = nullptr;
-    action = caFree;
+    (void)action;
 }

@@ -6,7 +6,7 @@
 // working copy's profile column by column, cell by cell, over an optional background tile;
 // the pen sets one edge of one column, the four slope tools rewrite every column along a line
 // through the clicked cell. The main window's command makes the form, calls Open, shows it
-// modally; the form frees itself when it closes. It records no undo step and does not mark the
+// modally and frees it (TDialogOwner, formbuild.h). It records no undo step and does not mark the
 // project modified.
 //
 // Failures: rendering a block's image (the off-screen canvas's context errors, ETextError

@@ -54,7 +54,6 @@ TfrmTileSelector::TfrmTileSelector(TComponent* owner) : TForm(owner)
         if (View)
             View->MouseDown(button, shift, x, y);
     };
-    OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
 
     View = new TTileRender(xbTiles, true);
 }
@@ -70,25 +69,17 @@ TfrmTileSelector::~TfrmTileSelector()
 uint16_t ChooseTile(TTileList* tiles, uint8_t tileWidth, uint8_t tileHeight)
 {
     // A form that cannot make its grid is deleted by its constructor's unwinding.
-    auto* f = new TfrmTileSelector(nullptr);
-    frmTileSelector = f;
-    uint16_t chosen = 0;
-    try {
-        f->View->SetBitmapList(tiles ? tiles->Images : nullptr, tileWidth, tileHeight);
-        f->View->Select(0);
-        // The grid's client area: the screen less four cells each way, in whole cells.
-        const int cw = tileWidth + 2, ch = tileHeight + 2;
-        const int w = WholeCells(Screen->Width() - 4 * cw, cw);
-        const int h = WholeCells(Screen->Height() - 4 * ch, ch);
-        f->SetBounds(f->Left(), f->Top(), f->Width() + w - f->xbTiles->ClientWidth(),
-                     f->Height() + h - f->xbTiles->ClientHeight());
-        f->pButtons->SetLeft((f->ClientWidth() - f->pButtons->Width()) / 2);
-        if (f->ShowModal() == mrOk)
-            chosen = f->View->SelStart();
-    } catch (...) {
-        delete f;
-        throw;
-    }
-    // The form frees itself (its close action) once the pending messages are handled.
-    return chosen;
+    TDialogOwner<TfrmTileSelector> f(new TfrmTileSelector(nullptr), frmTileSelector);
+    f->View->SetBitmapList(tiles ? tiles->Images : nullptr, tileWidth, tileHeight);
+    f->View->Select(0);
+    // The grid's client area: the screen less four cells each way, in whole cells.
+    const int cw = tileWidth + 2, ch = tileHeight + 2;
+    const int w = WholeCells(Screen->Width() - 4 * cw, cw);
+    const int h = WholeCells(Screen->Height() - 4 * ch, ch);
+    f->SetBounds(f->Left(), f->Top(), f->Width() + w - f->xbTiles->ClientWidth(),
+                 f->Height() + h - f->xbTiles->ClientHeight());
+    f->pButtons->SetLeft((f->ClientWidth() - f->pButtons->Width()) / 2);
+    if (f->ShowModal() != mrOk)
+        return 0;
+    return f->View->SelStart();
 }

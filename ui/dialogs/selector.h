@@ -1,6 +1,6 @@
 // The tile selector: a modal grid of the whole tile sheet, nearly as large as the screen, from
 // which the user picks one tile (the block editor's background tile). Reached only through
-// ChooseTile, which makes the form for one choice; the form frees itself when it closes.
+// ChooseTile, which makes the form for one choice and frees it before it returns.
 // Raises nothing of its own; making the grid's surface can raise the context errors of the
 // views (ETextError "Bad format!", ECodeError), and ChooseTile then passes them on with the
 // form already freed.

@@ -17,6 +17,7 @@
 #include "arealist.h"
 #include "blocklist.h"
 #include "drawmodes.h"
+#include "formbuild.h"
 #include "mapobject.h"
 #include "ogl2d.h"
 #include "refresh.h"
@@ -70,8 +71,7 @@ void TfrmMain::OpenActionEditor(bool reopen)
     if (!Map || !ActionGroups)
         return;
     TWindowActionHost host(*this);
-    // The form frees itself when it closes.
-    auto* dialog = new TfrmEditActions(this);
+    TDialogOwner<TfrmEditActions> dialog(new TfrmEditActions(this), frmEditActions);
     dialog->Host = &host;
     if (reopen)
         dialog->Reopen(Map->Width, Map->Height, ActionGroups, int(EditedGroup), int(EditedAction));

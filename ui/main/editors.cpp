@@ -15,6 +15,7 @@
 #include "blockeditor.h"
 #include "bitmaplist.h"
 #include "blocklist.h"
+#include "formbuild.h"
 #include "levelmapping.h"
 #include "mapobject.h"
 #include "mapresize.h"
@@ -51,39 +52,29 @@ void TfrmMain::miResizeMapClick(TObject*)
 {
     if (!Map || !MapRender || SubEditMode != 0)
         return;
-    auto* dialog = new TfrmMapResize(this);
-    frmMapResize = dialog;
-    try {
-        dialog->SetSize(Map->Width, Map->Height);
-        if (dialog->ShowModal() == mrOk) {
-            const int w = dialog->GetNewWidth(), h = dialog->GetNewHeight();
-            const bool changes = w != Map->Width || h != Map->Height;
-            int dx = 0, dy = 0;
-            MapRender->ResizeMap(w, h, &dx, &dy, dialog->ResizeAnchor);
-            ShiftInfoValues(dx, dy);
-            if (changes) {
-                StartFreshUndoHistory();
-                SetModified(true);
-                MapRender->MapCursor = TPoint{Map->Width / 2, Map->Height / 2};
-            }
-            MapRender->Paint();
-            UpdateStatusBar();
+    TDialogOwner<TfrmMapResize> dialog(new TfrmMapResize(this), frmMapResize);
+    dialog->SetSize(Map->Width, Map->Height);
+    if (dialog->ShowModal() == mrOk) {
+        const int w = dialog->GetNewWidth(), h = dialog->GetNewHeight();
+        const bool changes = w != Map->Width || h != Map->Height;
+        int dx = 0, dy = 0;
+        MapRender->ResizeMap(w, h, &dx, &dy, dialog->ResizeAnchor);
+        ShiftInfoValues(dx, dy);
+        if (changes) {
+            StartFreshUndoHistory();
+            SetModified(true);
+            MapRender->MapCursor = TPoint{Map->Width / 2, Map->Height / 2};
         }
-    } catch (...) {
-        frmMapResize = nullptr;
-        delete dialog;
-        throw;
+        MapRender->Paint();
+        UpdateStatusBar();
     }
-    frmMapResize = nullptr;
-    delete dialog;
 }
 
 void TfrmMain::miBlockEditorClick(TObject*)
 {
     if (!Blocks || !Tiles)
         return;
-    // The form frees itself when it closes.
-    auto* dialog = new TfrmBlockEditor(this);
+    TDialogOwner<TfrmBlockEditor> dialog(new TfrmBlockEditor(this), frmBlockEditor);
     dialog->Open(Blocks, Tiles);
     dialog->ShowModal();
     if (BlockRender) {
@@ -109,8 +100,7 @@ void TfrmMain::miAnimEditorClick(TObject*)
 {
     if (!Anims || !Tiles || !Blocks)
         return;
-    // The form frees itself when it closes.
-    auto* dialog = new TfrmAnim(this);
+    TDialogOwner<TfrmAnim> dialog(new TfrmAnim(this), frmAnim);
     dialog->Setup(Anims, Tiles, Blocks, TileWidth, TileHeight);
     SelectTile(1);   // leaves the animation mode
     dialog->ShowModal();
@@ -134,18 +124,11 @@ void TfrmMain::miSpriteEditorClick(TObject*)
 {
     if (!Sprites)
         return;
-    auto* dialog = new TfrmSpriteEditor(this);
-    frmSpriteEditor = dialog;
-    try {
+    {
+        TDialogOwner<TfrmSpriteEditor> dialog(new TfrmSpriteEditor(this), frmSpriteEditor);
         dialog->Setup(Sprites, TileWidth, TileHeight);
         dialog->ShowModal();
-    } catch (...) {
-        frmSpriteEditor = nullptr;
-        delete dialog;
-        throw;
     }
-    frmSpriteEditor = nullptr;
-    delete dialog;
     if (SpriteRender)
         SpriteRender->SetBitmapList(Sprites, TileWidth, TileHeight);
     RefreshModeButtons();
@@ -155,13 +138,7 @@ void TfrmMain::miSpriteEditorClick(TObject*)
 
 void TfrmMain::About2Click(TObject*)
 {
-    auto* about = new TfrmAbout(this);
+    TDialogOwner<TfrmAbout> about(new TfrmAbout(this));
     about->lbVer->SetCaption("0.99 b");
-    try {
-        about->ShowModal();
-    } catch (...) {
-        delete about;
-        throw;
-    }
-    delete about;
+    about->ShowModal();
 }

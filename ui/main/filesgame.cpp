@@ -21,6 +21,7 @@
 #include "classes.h"
 #include "dialogs.h"
 #include "filescommon.h"
+#include "formbuild.h"
 #include "keenselect.h"
 #include "levelmapping.h"
 #include "mapfileio.h"
@@ -85,24 +86,13 @@ bool SelectLevel(TfrmMain& f, const std::string& path, bool onlyExisting, int& s
             return false;
         }
     }
-    auto* dialog = new TfrmKeenSelect(&f);
-    frmKeenSelect = dialog;
-    bool ok = false;
-    try {
-        dialog->Fill(list, onlyExisting);
-        if (dialog->ShowModal() == mrOk) {
-            ok = true;
-            slot = dialog->SelectedSlot;
-            name = dialog->edMapName->Text();
-        }
-    } catch (...) {
-        frmKeenSelect = nullptr;
-        delete dialog;
-        throw;
-    }
-    frmKeenSelect = nullptr;
-    delete dialog;
-    return ok;
+    TDialogOwner<TfrmKeenSelect> dialog(new TfrmKeenSelect(&f), frmKeenSelect);
+    dialog->Fill(list, onlyExisting);
+    if (dialog->ShowModal() != mrOk)
+        return false;
+    slot = dialog->SelectedSlot;
+    name = dialog->edMapName->Text();
+    return true;
 }
 
 void SetupMapHeadDialog(TOpenDialog* dialog, int episode, TOpenOptions options)

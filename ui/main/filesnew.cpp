@@ -17,6 +17,7 @@
 #include "dialogs.h"
 #include "filescommon.h"
 #include "folders.h"
+#include "formbuild.h"
 #include "levelmapping.h"
 #include "mapobject.h"
 #include "project.h"
@@ -30,23 +31,13 @@ void TfrmMain::miNewClick(TObject*)
 {
     if (SubEditMode != 0 || !QuerySaveModified())
         return;
-    auto* dialog = new TfrmProjectProperties(this);
-    frmProjectProperties = dialog;
-    try {
-        if (dialog->ShowModal() == mrOk) {
-            const bool keen = dialog->cbKeen->Checked();
-            const uint8_t side = uint8_t(dialog->GetTileSize());
-            NewProject(dialog->edMapTitle->Text(), dialog->edTileImage->Text(), uint16_t(dialog->GetMapWidth()),
-                       uint16_t(dialog->GetMapHeight()), side, side, keen,
-                       keen ? uint8_t(dialog->GetEpisode()) : uint8_t(0));
-        }
-    } catch (...) {
-        frmProjectProperties = nullptr;
-        delete dialog;
-        throw;
+    TDialogOwner<TfrmProjectProperties> dialog(new TfrmProjectProperties(this), frmProjectProperties);
+    if (dialog->ShowModal() == mrOk) {
+        const bool keen = dialog->cbKeen->Checked();
+        const uint8_t side = uint8_t(dialog->GetTileSize());
+        NewProject(dialog->edMapTitle->Text(), dialog->edTileImage->Text(), uint16_t(dialog->GetMapWidth()),
+                   uint16_t(dialog->GetMapHeight()), side, side, keen, keen ? uint8_t(dialog->GetEpisode()) : uint8_t(0));
     }
-    frmProjectProperties = nullptr;
-    delete dialog;
 }
 
 bool TfrmMain::NewProject(const std::string& title, const std::string& imageFile, uint16_t mapWidth,
