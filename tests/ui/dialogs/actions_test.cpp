@@ -102,15 +102,16 @@ protected:
         frmEditActions = F = new TfrmEditActions(nullptr);
         F->Host = &Host;
     }
-    // Runs the dialog over steps; the form frees itself after closing, so a new one is made
-    // for the next run.
+    // Runs the dialog over steps, then frees it as the command does, and makes a new one for
+    // the next run.
     int Run(std::vector<TModalHook> steps)
     {
         QueueModalSteps(std::move(steps));
         const int result = F->ShowModal();
         EXPECT_EQ(ModalStepsLeft(), 0u);
         Application->ProcessMessages();
-        EXPECT_EQ(Screen->FindForm("frmEditActions"), nullptr) << "the dialog frees itself";
+        EXPECT_EQ(Screen->FindForm("frmEditActions"), F) << "closing frees nothing: its command does";
+        delete F;
         NewForm();
         return result;
     }

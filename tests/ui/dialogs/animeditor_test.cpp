@@ -129,7 +129,7 @@ protected:
     }
     void TearDown() override
     {
-        // A form that was shown modally freed itself; one that never was is deleted here.
+        // The form is freed here, as the command that makes it frees it.
         Application->ProcessMessages();
         delete frmAnim;
         frmAnim = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blockeditor.h"
+#include "formbuild.h"
 #include "blockimage.h"
 #include "blocklist.h"
 #include "selector.h"
@@ -113,12 +114,12 @@ protected:
         Blocks.Clear();
     }
     // Opens the editor on list, runs the steps in its modal loop (each once the previous one's
-    // messages are handled) and, unless told otherwise, presses Close last. The form frees
-    // itself when it closes.
+    // messages are handled) and, unless told otherwise, presses Close last. The form is owned
+    // here as the command owns it.
     int Run(TBlockList& list, std::vector<Step> steps, bool close = true)
     {
-        frmBlockEditor = new TfrmBlockEditor(nullptr);
-        TfrmBlockEditor* f = frmBlockEditor;
+        TDialogOwner<TfrmBlockEditor> owner(new TfrmBlockEditor(nullptr), frmBlockEditor);
+        TfrmBlockEditor* f = owner.Get();
         f->Open(&list, &Tiles);
         std::vector<TModalHook> hooks;
         for (const Step& s : steps)
@@ -129,7 +130,7 @@ protected:
         const int result = f->ShowModal();
         EXPECT_EQ(ModalStepsLeft(), 0u);
         Application->ProcessMessages();
-        EXPECT_EQ(frmBlockEditor, nullptr) << "the form frees itself when it closes";
+        EXPECT_EQ(frmBlockEditor, f) << "closing frees nothing: its command does";
         return result;
     }
     TBlockList Blocks{16, 16};

@@ -202,13 +202,13 @@ TEST_F(MainEditors, ClosingTheAnimationEditorDeletesAnimationsWithoutFrames)
     f->Anims->AddFrame(2, 1, 0, 3);
     f->Anims->NewAnimation();
     f->RefreshAll();
-    TForm* shown = nullptr;
+    bool shown = false;   // the dialog is freed once the command ends
     QueueModalSteps({[&](TForm* form) {
-        shown = form;
+        shown = dynamic_cast<TfrmAnim*>(form) != nullptr;
         PostMessageA(static_cast<TfrmAnim*>(form)->BitBtn1->Handle(), BM_CLICK, 0, 0);
     }});
     f->miAnimEditor->Click();
-    EXPECT_NE(dynamic_cast<TfrmAnim*>(shown), nullptr);
+    EXPECT_TRUE(shown);
     ASSERT_EQ(f->Anims->Count(), 1);
     EXPECT_EQ(f->Anims->Get(1)->FrameCount, 1);
     EXPECT_EQ(f->AnimRender->Count, 1);
@@ -221,15 +221,15 @@ TEST_F(MainEditors, TheBlockEditorsChangesReachThePaletteAndModes)
     TfrmMain* f = StartWithProject();
     ASSERT_NE(f, nullptr);
     EXPECT_FALSE(f->sbBlockMode->Enabled());
-    TForm* shown = nullptr;
+    bool shown = false;   // the dialog is freed once the command ends
     QueueModalSteps({[&](TForm* form) {
-        shown = form;
+        shown = dynamic_cast<TfrmBlockEditor*>(form) != nullptr;
         // What the editor's Accept leaves: one more block in the project's list.
         f->Blocks->Add(NewBlock(16, 16));
         PostMessageA(static_cast<TfrmBlockEditor*>(form)->BitBtn1->Handle(), BM_CLICK, 0, 0);
     }});
     f->miBlockEditor->Click();
-    EXPECT_NE(dynamic_cast<TfrmBlockEditor*>(shown), nullptr);
+    EXPECT_TRUE(shown);
     EXPECT_EQ(f->BlockRender->Count, 1);
     EXPECT_TRUE(f->sbBlockMode->Enabled());
     EXPECT_TRUE(f->sbTileMode->Down());
