@@ -1056,14 +1056,17 @@ TEST_F(MainFiles, AProjectChangeCentresTheMapAndTakesTheNewEpisode)
     EXPECT_EQ(levelfix::ReadAll(Work + "own.kdp"), saved);
 }
 
-TEST_F(MainFiles, AnActionEditorOpenedMidStrokeLeavesNothingThatOutlivesTheProject)
+TEST_F(MainFiles, AnActionEditorOpenedDuringAnAreaDragThenSaveAsAndOpen)
 {
-    // The left button goes down on the map, Shift+Ctrl+E opens the action group editor during
-    // the stroke, and "g" and the release, queued for the map before the editor showed, reach
-    // the map from the editor's modal loop; a group and an action are added, OK; then Save as
-    // and Ctrl+O of the same file.
+    // A fault seen in random use: with the area tool, the left button goes down on the map,
+    // Shift+Ctrl+E opens the action group editor during the drag, "g" is typed into it and
+    // the button comes up over it; a group and an action are added, OK; then Save as, and
+    // Ctrl+O of the same file. The area tool is still on when the project changes.
     NewProject("Strokes", 12, 9);
     TfrmMain* f = frmMain;
+    f->sbArea->Click();
+    TLiveListsWatch watch;
+    watch.Install(f);
     TXPaintBox* box = f->xbMap;
     const TRect cell = f->MapRender->TileRect(3, 3);
     POINT p{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
@@ -1075,8 +1078,16 @@ TEST_F(MainFiles, AnActionEditorOpenedMidStrokeLeavesNothingThatOutlivesTheProje
     Send(box, WM_LBUTTONDOWN, MK_LBUTTON, Point(p.x, p.y));
     Application->ProcessMessages();
     SetPointerProvider(nullptr);
-    bool shown = false;
+    ASSERT_EQ(f->LeftHeld, 1);
+
     std::set<int> held;
+    auto keys = [&held](int vk) -> SHORT { return held.count(vk) ? SHORT(0x8000) : SHORT(0); };
+    auto keyDown = [&](int vk) {
+        held.insert(vk);
+        PostMessageA(f->Handle(), WM_KEYDOWN, WPARAM(vk), 1);
+        Application->ProcessMessages();
+    };
+    bool shown = false;
     QueueModalSteps({[&](TForm* form) {
                          auto* d = dynamic_cast<TfrmEditActions*>(form);
                          ASSERT_NE(d, nullptr);
@@ -1085,39 +1096,32 @@ TEST_F(MainFiles, AnActionEditorOpenedMidStrokeLeavesNothingThatOutlivesTheProje
                          const HWND focus = GetFocus();
                          for (int vk : {int('E'), VK_SHIFT, VK_CONTROL})
                              PostMessageA(focus, WM_KEYUP, WPARAM(vk), 0xC0000001);
-                         // Typed before the editor showed: queued for the map, which has the
-                         // button's capture too.
-                         const HWND map = frmMain->xbMap->Handle();
-                         PostMessageA(map, WM_KEYDOWN, 'G', 1);
-                         PostMessageA(map, WM_CHAR, 'g', 1);
-                         PostMessageA(map, WM_KEYUP, 'G', 0xC0000001);
-                         PostMessageA(map, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+                         PostMessageA(focus, WM_KEYDOWN, 'G', 1);   // the loop adds its character
+                         PostMessageA(focus, WM_KEYUP, 'G', 0xC0000001);
+                         PostMessageA(d->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
                      },
                      [](TForm* form) {
                          auto* d = static_cast<TfrmEditActions*>(form);
-                         d->cbGroup->SetText("g");
+                         EXPECT_EQ(d->cbGroup->Text(), "g");
                          d->sbAddGroup->Click();
                          d->cbActions->SetItemIndex(0);
                          d->sbAddAction->Click();
                      },
                      [](TForm* form) { Press(static_cast<TfrmEditActions*>(form)->btnOk); }});
-    // Ctrl and Shift go down on the main window; the editor takes the key-ups.
-    SetKeyStateProvider([&held](int vk) -> SHORT { return held.count(vk) ? SHORT(0x8000) : SHORT(0); });
-    auto keyDown = [&](int vk) {
-        held.insert(vk);
-        PostMessageA(f->Handle(), WM_KEYDOWN, WPARAM(vk), 1);
-        Application->ProcessMessages();
-    };
+    SetKeyStateProvider(keys);
     keyDown(VK_CONTROL);
     keyDown(VK_SHIFT);
     keyDown('E');
     SetKeyStateProvider(nullptr);
     ASSERT_TRUE(shown);
     ASSERT_EQ(f->ActionGroups->Count(), 1);
+    EXPECT_EQ(f->MapRender->ShowAreas, 1);
     SaveAs("strokes.kdp");
     EXPECT_TRUE(Said().empty());
+
+    watch.Cells = watch.Stale = 0;
     Dialogs.Dialogs.QueueFileAnswer(true, Work + "strokes.kdp");
-    SetKeyStateProvider([&held](int vk) -> SHORT { return held.count(vk) ? SHORT(0x8000) : SHORT(0); });
+    SetKeyStateProvider(keys);
     keyDown(VK_CONTROL);
     keyDown('O');
     held.clear();
@@ -1126,12 +1130,13 @@ TEST_F(MainFiles, AnActionEditorOpenedMidStrokeLeavesNothingThatOutlivesTheProje
     Application->ProcessMessages();
     SetKeyStateProvider(nullptr);
     EXPECT_TRUE(Said().empty());
+    EXPECT_GT(watch.Cells, 0);
+    EXPECT_EQ(watch.Stale, 0);
     ASSERT_EQ(f->ActionGroups->Count(), 1);
     EXPECT_EQ(f->ActionGroups->Strings(0), "g");
     EXPECT_EQ(f->ActionGroups->GetGroup(0)->Count, 1);
     EXPECT_EQ(f->GetMapTitle(), "Strokes");
     // The window goes on as usual: a stroke of the draw tool draws and is undone.
-    EXPECT_EQ(f->ToolState, 6);   // the hand, from the "g"
     f->sbDraw->Click();
     Stroke({{1, 1}, {2, 1}});
     EXPECT_EQ(UndoList->StepCount, 1);
