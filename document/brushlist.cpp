@@ -276,6 +276,9 @@ void TBrushList::Load(FILE* f)
             width = ReadU8(f);
             height = ReadU8(f);
         });
+        // The editor makes brushes of 1 to 255 cells a side; one without cells is damage.
+        if (width == 0 || height == 0)
+            throw EReadError(dataError);
         size_t cells = size_t(width) * height;
         CheckRoom(f, cells, 2, tilesError);
         if (category != 0)

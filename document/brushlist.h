@@ -81,7 +81,7 @@ public:
     // below 1, which would lose "all brushes", above the 256 a brush's one-byte category can
     // reach, or beyond the file), the string reader's errors
     // for a name, "Cannot read brush count!", "Cannot read brush data!" (also for a count
-    // beyond the file), "Cannot read brush tiles!" (also for a brush larger than the rest of
+    // beyond the file and for a brush 0 cells wide or high), "Cannot read brush tiles!" (also for a brush larger than the rest of
     // the file); the list's capacity error for a negative brush count; the string list's index
     // error for a category index outside the categories. What was read so far stays.
     void Load(FILE* f);
