@@ -256,6 +256,8 @@ TEST(BrushChunk, DamagedChunksAreRefused)
         {"brushes beyond the file", chunk(2, 2, 0, 1, 1, 1), "Cannot read brush data!"},
         {"brush larger than the file", chunk(2, 1, 0, 200, 200, 3), "Cannot read brush tiles!"},
         {"tiles cut short", chunk(2, 1, 0, 2, 2, 3), "Cannot read brush tiles!"},
+        {"a brush 0 cells wide", chunk(2, 1, 0, 0, 3, 0), "Cannot read brush data!"},
+        {"a brush 0 cells high", chunk(2, 1, 0, 3, 0, 0), "Cannot read brush data!"},
     };
     for (const Case& c : cases) {
         TestFile file(c.bytes);
