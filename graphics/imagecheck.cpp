@@ -170,6 +170,65 @@ bool GifBlocksFit(TImageBytes& in, const uint8_t* h)
     }
 }
 
+// JPEG: markers up to the first scan, each but the start marker with a two-byte length. Every
+// scan codes each block of its components with at least one bit, and the first scan of a
+// component holds all its blocks: the coded data after the first scan's header must hold at
+// least one bit per block of the component with the fewest blocks.
+bool JpegLongEnough(TImageBytes& in)
+{
+    uint64_t at = 2;
+    uint64_t width = 0, height = 0, fewestBlocks = 0;
+    for (;;) {
+        uint8_t m[4];
+        if (!in.Read(at, m, 2))
+            return true;   // no scan: the decoder's to refuse
+        if (m[0] != 0xFF)
+            return true;
+        if (m[1] == 0xFF) {   // fill bytes before a marker
+            ++at;
+            continue;
+        }
+        if ((m[1] >= 0xD0 && m[1] <= 0xD9) || m[1] == 0x01) {   // markers without a length
+            at += 2;
+            continue;
+        }
+        if (!in.Read(at + 2, m + 2, 2))
+            return true;
+        const uint64_t length = uint64_t(m[2]) << 8 | m[3];
+        const uint8_t kind = m[1];
+        const bool frame = kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+        if (frame) {
+            uint8_t f[6 + 3 * 255];
+            const size_t n = length >= 8 && length - 2 <= sizeof f ? size_t(length - 2) : 0;
+            if (n == 0 || !in.Read(at + 4, f, n))
+                return true;
+            height = uint64_t(f[1]) << 8 | f[2];
+            width = uint64_t(f[3]) << 8 | f[4];
+            const unsigned components = f[5];
+            if (n < 6 + 3 * size_t(components) || components == 0)
+                return true;
+            unsigned hMax = 1, vMax = 1;
+            for (unsigned c = 0; c < components; ++c) {
+                hMax = f[7 + 3 * c] >> 4 > hMax ? f[7 + 3 * c] >> 4 : hMax;
+                vMax = (f[7 + 3 * c] & 15) > vMax ? (f[7 + 3 * c] & 15) : vMax;
+            }
+            for (unsigned c = 0; c < components; ++c) {
+                const unsigned h = f[7 + 3 * c] >> 4, v = f[7 + 3 * c] & 15;
+                if (h == 0 || v == 0)
+                    return true;
+                const uint64_t columns = ((width * h + hMax - 1) / hMax + 7) / 8;
+                const uint64_t rows = ((height * v + vMax - 1) / vMax + 7) / 8;
+                if (c == 0 || columns * rows < fewestBlocks)
+                    fewestBlocks = columns * rows;
+            }
+        } else if (kind == 0xDA) {
+            const uint64_t data = at + 2 + length;
+            return data + (fewestBlocks + 7) / 8 <= in.Size();
+        }
+        at += 2 + length;
+    }
+}
+
 } // namespace
 
 bool ImageBytesComplete(TImageBytes& in)
@@ -182,6 +241,8 @@ bool ImageBytesComplete(TImageBytes& in)
         return PngChunksFit(in);
     if (size >= 6 && (std::memcmp(h, "GIF87a", 6) == 0 || std::memcmp(h, "GIF89a", 6) == 0))
         return size >= 13 && GifBlocksFit(in, h);
+    if (size >= 3 && h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF)
+        return JpegLongEnough(in);
     if (size >= 2 && h[0] == 'B' && h[1] == 'M')
         return size < 34 || BmpLongEnough(in, h);
     // What the decoder takes as a TGA (its last guess) has a colour map type of 0 or 1; no

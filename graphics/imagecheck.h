@@ -1,8 +1,9 @@
 // The image layer's look at a file before it is decoded: do the sizes and lengths the file
-// states fit into the bytes it has? stb fills what is missing of a TGA, BMP or GIF with zeros
-// and reports success, so a damaged header of a few hundred bytes would otherwise become a
-// picture of thousands of pixels a side; and it believes a PNG chunk's length far enough to
-// allocate it before it sees the bytes are not there. Portable: C stdio only.
+// states fit into the bytes it has? stb fills what is missing of a TGA, BMP or GIF with zeros,
+// and decodes the zeros it reads past a JPEG's data as blocks, and reports success, so a
+// damaged header of a few hundred bytes would otherwise become a picture of thousands of pixels
+// a side; and it believes a PNG chunk's length far enough to allocate it before it sees the
+// bytes are not there. Portable: C stdio only.
 #pragma once
 
 #include <cstddef>
@@ -44,7 +45,7 @@ private:
 
 // False when the file is a PNG one of whose chunks (before IEND) claims more bytes than the
 // file has left, a TGA or BMP too short for the pixels its header states in its kind (colour
-// depth, palette, run-length coding), or a GIF that ends inside the blocks of its first
-// picture. True otherwise: files of other kinds, and damage these checks do not see, are left
+// depth, palette, run-length coding), a JPEG whose coded data cannot hold one bit for each
+// block of the size it states, or a GIF that ends inside the blocks of its first picture. True otherwise: files of other kinds, and damage these checks do not see, are left
 // to the decoder.
 bool ImageBytesComplete(TImageBytes& bytes);
