@@ -273,6 +273,19 @@ std::vector<uint8_t> Encoded(int (*write)(stbi_write_func*, void*, int, int, int
 
 int WriteBmp(stbi_write_func* f, void* c, int w, int h, int n, const void* p) { return stbi_write_bmp_to_func(f, c, w, h, n, p); }
 int WriteTga(stbi_write_func* f, void* c, int w, int h, int n, const void* p) { return stbi_write_tga_to_func(f, c, w, h, n, p); }
+int WriteJpg(stbi_write_func* f, void* c, int w, int h, int n, const void* p) { return stbi_write_jpg_to_func(f, c, w, h, n, p, 90); }
+
+// The JPEG with its frame header stating w x h; empty when it has no baseline frame header.
+std::vector<uint8_t> JpegClaiming(std::vector<uint8_t> jpeg, int w, int h)
+{
+    for (size_t i = 0; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = uint8_t(h >> 8), jpeg[i + 6] = uint8_t(h);
+            jpeg[i + 7] = uint8_t(w >> 8), jpeg[i + 8] = uint8_t(w);
+            return jpeg;
+        }
+    return {};
+}
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep)
 {
@@ -298,6 +311,11 @@ TEST(BmgLib, FilesShorterThanTheyStateAreRefused)
 {
     const std::vector<uint8_t> tga = Encoded(WriteTga, 16, 16);   // run-length coded
     const std::vector<uint8_t> bmp = Encoded(WriteBmp, 16, 16);
+    // stb's writer uses the standard code tables, in which the zeros the decoder puts in place
+    // of missing data decode as blocks: the 700-byte file became a 4096 x 4096 picture.
+    const std::vector<uint8_t> jpeg = Encoded(WriteJpg, 8, 8);
+    const std::vector<uint8_t> bigJpeg = JpegClaiming(jpeg, 4096, 4096);
+    ASSERT_FALSE(bigJpeg.empty());
     const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
                                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B};
     std::vector<uint8_t> px(4 * 4 * 4, 200);
@@ -330,6 +348,8 @@ TEST(BmgLib, FilesShorterThanTheyStateAreRefused)
         {"BMP cut by a row", Cut(bmp, bmp.size() - 16 * 3), false},
         {"whole BMP", bmp, true},
         {"BMP without the last row's padding", narrowBmp, true},
+        {"JPEG stating 4096 x 4096", bigJpeg, false},
+        {"whole JPEG", jpeg, true},
         {"GIF cut in its picture's data", Cut(gif, 32), false},
         {"GIF cut in its colour table", Cut(gif, 15), false},
         {"PNG chunk of nearly 2 GiB", hugeChunk, false},
