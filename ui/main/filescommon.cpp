@@ -59,6 +59,15 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
         p.Areas = std::make_unique<TAreaList>();
 
     const uint8_t tw = p.TileWidth, th = p.TileHeight;
+    // The palettes draw through the window's views of the lists, which change now: they hold
+    // no items until they are bound to the new lists below (a message shown while previews
+    // are made lets them paint).
+    f.TileRender->SetBitmapList(nullptr, tw, th);
+    f.SpriteRender->SetBitmapList(nullptr, tw, th);
+    f.BlockRender->SetItemCallback(0, tw, th, f.BlockRender->OnDrawItem);
+    f.AnimRender->SetItemCallback(0, tw, th, f.AnimRender->OnDrawItem);
+    f.BrushRender->SetItemCallback(0, 64, 64, f.BrushRender->OnDrawItem);
+
     f.Project = std::move(project);
     f.Map = p.Map.get();
     f.Tiles = p.Tiles.get();
