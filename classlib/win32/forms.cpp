@@ -127,20 +127,6 @@ void TForm::SetVisible(bool visible)
     }
 }
 
-void TForm::RaiseOwnedToolWindows()
-{
-    if (!FHandle || !IsWindowVisible(FHandle))
-        return;
-    for (TForm* f : Screen->FForms) {
-        if (f == this || !f->HandleAllocated() || !IsWindowVisible(f->FHandle))
-            continue;
-        if (GetWindow(f->FHandle, GW_OWNER) != FHandle ||
-            !(GetWindowLongA(f->FHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
-            continue;
-        SetWindowPos(f->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
-}
-
 bool TForm::Active() const
 {
     return FHandle && GetActiveWindow() == FHandle;
@@ -320,13 +306,6 @@ void TForm::Dispatch(TMessage& msg)
         Application->ActivateChanged(msg.WParam != 0);
         DefaultHandler(msg);
         return;
-    case WM_WINDOWPOSCHANGED: {
-        TCustomForm::Dispatch(msg);
-        const auto* wp = reinterpret_cast<const WINDOWPOS*>(msg.LParam);
-        if (!(wp->flags & SWP_NOZORDER) || !(wp->flags & SWP_NOSIZE))
-            RaiseOwnedToolWindows();
-        return;
-    }
     case WM_SETFOCUS:
         if (FActiveControl && FActiveControl->CanFocus()) {
             FActiveControl->SetFocus();

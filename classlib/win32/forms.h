@@ -70,12 +70,6 @@ protected:
     void Dispatch(TMessage& msg) override;
     virtual void DoClose(TCloseAction& action);
     void ApplyPosition();
-    // Puts the visible tool windows this form owns (a floating palette) back above it. The
-    // system keeps owned windows above their owner, but under Wine one could end up covered
-    // once the owner was maximized after a modal dialog, and the clicks meant for it then
-    // reached the owner: a change of the form's place in the z-order or of its size restacks
-    // them.
-    void RaiseOwnedToolWindows();
 
     int FModalResult = mrNone;
     bool FModal = false;

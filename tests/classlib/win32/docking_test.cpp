@@ -138,9 +138,9 @@ TEST_F(Docking, TheCloseBoxDocksBackUnlessTheHandlerSaysOtherwise)
     EXPECT_EQ(Screen->FormCount(), forms);
 }
 
-// A floating tool window stays above the form that owns it: after a modal dialog was shown
-// and closed, maximizing the owner leaves the floating window on top, where clicks reach it.
-TEST_F(Docking, TheFloatingWindowStaysAboveItsOwnerAfterADialogAndAMaximize)
+// The dock form is owned by the main form, and the system's z-order keeps it above its owner
+// after a modal dialog and a maximize of the owner.
+TEST_F(Docking, TheDockFormIsOwnedByTheMainFormAndStaysAboveIt)
 {
     // The owner relation the editor has: the dock form's owner is the main form.
     Application->MainForm = Main;
