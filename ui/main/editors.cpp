@@ -34,7 +34,7 @@ void TfrmMain::BindEditorCommands()
 
 void TfrmMain::ShiftInfoValues(int dx, int dy)
 {
-    if (Map && KeenProject)
+    if (Map && KeenProject())
         ::ShiftInfoValues(*Map, dx, dy, SpriteCount());
 }
 
@@ -85,7 +85,7 @@ void TfrmMain::miBlockEditorClick(TObject*)
                 if (Blocks && Blocks->Get(item))
                     Blocks->Draw(r, item, x, y, false);
             };
-        BlockRender->SetItemCallback(BlockCount(), TileWidth, TileHeight, draw);
+        BlockRender->SetItemCallback(BlockCount(), TileWidth(), TileHeight(), draw);
     }
     if (DrawState && DrawState->Block > BlockCount())
         DrawState->Block = 0;
@@ -101,7 +101,7 @@ void TfrmMain::miAnimEditorClick(TObject*)
     if (!Anims || !Tiles || !Blocks)
         return;
     TDialogOwner<TfrmAnim> dialog(new TfrmAnim(this), frmAnim);
-    dialog->Setup(Anims, Tiles, Blocks, TileWidth, TileHeight);
+    dialog->Setup(Anims, Tiles, Blocks, TileWidth(), TileHeight());
     SelectTile(1);   // leaves the animation mode
     dialog->ShowModal();
     for (int i = Anims->Count(); i >= 1; --i)
@@ -113,7 +113,7 @@ void TfrmMain::miAnimEditorClick(TObject*)
         TTileDrawItemEvent draw = AnimRender->OnDrawItem;
         if (!draw)
             draw = [this](TGLRender* r, int item, int x, int y, int w, int h) { AnimDrawItem(r, item, x, y, w, h); };
-        AnimRender->SetItemCallback(uint16_t(AnimCount()), TileWidth, TileHeight, draw);
+        AnimRender->SetItemCallback(uint16_t(AnimCount()), TileWidth(), TileHeight(), draw);
     }
     RefreshModeButtons();
     if (MapRender)
@@ -126,11 +126,11 @@ void TfrmMain::miSpriteEditorClick(TObject*)
         return;
     {
         TDialogOwner<TfrmSpriteEditor> dialog(new TfrmSpriteEditor(this), frmSpriteEditor);
-        dialog->Setup(Sprites, TileWidth, TileHeight);
+        dialog->Setup(Sprites, TileWidth(), TileHeight());
         dialog->ShowModal();
     }
     if (SpriteRender)
-        SpriteRender->SetBitmapList(Sprites, TileWidth, TileHeight);
+        SpriteRender->SetBitmapList(Sprites, TileWidth(), TileHeight());
     RefreshModeButtons();
     if (MapRender)
         MapRender->Paint();

@@ -13,6 +13,7 @@
 #include "filescommon.h"
 #include "folders.h"
 #include "labelform.h"
+#include "project.h"
 #include "projectio.h"
 #include "sysutils.h"
 
@@ -43,8 +44,8 @@ bool TfrmMain::SaveProject()
 {
     if (!Map)
         return false;
-    const bool keen = KeenProject != 0;
-    TProjectSource source{keen,           LevelData.Episode,       TileWidth, TileHeight, Tiles, Sprites,
+    const bool keen = KeenProject();
+    TProjectSource source{keen,           Project->Episode,       TileWidth(), TileHeight(), Tiles, Sprites,
                           keen ? nullptr : Blocks, keen ? nullptr : Anims, Brushes,
                           keen ? nullptr : ActionGroups, keen ? nullptr : Areas, Map};
     std::string message;

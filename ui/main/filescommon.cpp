@@ -14,13 +14,15 @@
 #include "project.h"
 #include "tiles.h"
 
+#include <utility>
+
 void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectTake& take)
 {
     // The open project stays whole and alive until the end: every view and the tools are
     // handed the new one first, so nothing ever draws from a list that is gone.
     // A stroke held through the command ends on the map it began on.
     f.EndToolStroke();
-    std::unique_ptr<TProject> old = std::move(f.Project);
+    TProject* const old = f.Project.get();
     TProject& p = *project;
     const bool newBrushes = p.Brushes != nullptr || take.ClearBrushes;
     if (old) {
@@ -68,7 +70,7 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
     f.AnimRender->SetItemCallback(0, tw, th, f.AnimRender->OnDrawItem);
     f.BrushRender->SetItemCallback(0, 64, 64, f.BrushRender->OnDrawItem);
 
-    f.Project = std::move(project);
+    std::unique_ptr<TProject> oldProject = std::exchange(f.Project, std::move(project));
     f.Map = p.Map.get();
     f.Tiles = p.Tiles.get();
     f.Sprites = p.Sprites.get();
@@ -77,10 +79,6 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
     f.Brushes = p.Brushes.get();
     f.ActionGroups = p.ActionGroups.get();
     f.Areas = p.Areas.get();
-    f.KeenProject = p.KeenProject ? 1 : 0;
-    f.LevelData.Episode = p.Episode;
-    f.TileWidth = tw;
-    f.TileHeight = th;
     // The previews are cut from the new tile sheet, at the new tile size.
     if (newBrushes) {
         f.DrawState->Pattern = nullptr;
@@ -109,7 +107,7 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
     f.UpdateTilePanelWidth();
     f.MapRender->SetProject(f.Map, tw, th, f.Tiles, f.Anims, f.Blocks, f.Sprites, f.Areas);
 
-    if (f.KeenProject) {
+    if (f.KeenProject()) {
         FreeLevelPlanes(&f.LevelData);
         f.LevelData.Width = f.Map->Width;
         f.LevelData.Height = f.Map->Height;
@@ -117,7 +115,7 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
     }
     // The old history's steps name the old map and areas: it goes before they do.
     f.StartFreshUndoHistory();
-    old.reset();
+    oldProject.reset();
 }
 
 void FinishProjectChange(TfrmMain& f)

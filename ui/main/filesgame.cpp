@@ -106,7 +106,7 @@ void SetupMapHeadDialog(TOpenDialog* dialog, int episode, TOpenOptions options)
 
 void TfrmMain::miExportMapClick(TObject*)
 {
-    if (!Map || KeenProject || SubEditMode != 0)
+    if (!Map || KeenProject() || SubEditMode != 0)
         return;
     dlgSave->DefaultExt = "kdm";
     dlgSave->Filter = MapFileFilter;
@@ -116,7 +116,7 @@ void TfrmMain::miExportMapClick(TObject*)
     std::string message;
     {
         TNoticeScope notice("Please wait...");
-        ExportMapFile(dlgSave->FileName, {TileWidth, TileHeight, Areas, Anims, Blocks, ActionGroups, Map}, message);
+        ExportMapFile(dlgSave->FileName, {TileWidth(), TileHeight(), Areas, Anims, Blocks, ActionGroups, Map}, message);
     }
     if (!message.empty())
         ShowMessage(message);
@@ -131,11 +131,11 @@ void TfrmMain::miImportMapClick(TObject*)
     dlgOpen->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
     if (!dlgOpen->Execute())
         return;
-    if (KeenProject && Map &&
+    if (KeenProject() && Map &&
         !AskConvert("A map file makes this a project of the editor's own game: it is no longer bound to episode " +
-                    IntToStr(LevelData.Episode) + ", and its brushes are not kept. Go on?"))
+                    IntToStr(Project->Episode) + ", and its brushes are not kept. Go on?"))
         return;
-    TMapFileTarget target{TileWidth, TileHeight, Tiles->Count() > 0 || Sprites->Count() > 0};
+    TMapFileTarget target{TileWidth(), TileHeight(), Tiles->Count() > 0 || Sprites->Count() > 0};
     TMapFileObjects read;
     std::string message;
     bool ok;
@@ -151,7 +151,7 @@ void TfrmMain::miImportMapClick(TObject*)
     // episode stays what it was, as the default of the next game-level dialog.
     auto project = std::make_unique<TProject>(std::move(read));
     project->KeenProject = false;
-    project->Episode = LevelData.Episode;
+    project->Episode = Project->Episode;
     TProjectTake take;
     take.ClearBrushes = true;
     TakeProject(*this, std::move(project), take);
@@ -164,7 +164,7 @@ void TfrmMain::miImportClick(TObject*)
 {
     if (!Map || SubEditMode != 0 || !QuerySaveModified())
         return;
-    SetupMapHeadDialog(dlgOpen, LevelData.Episode, ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing);
+    SetupMapHeadDialog(dlgOpen, Project->Episode, ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing);
     if (!dlgOpen->Execute())
         return;
     const std::string path = dlgOpen->FileName;
@@ -177,7 +177,7 @@ void TfrmMain::miImportClick(TObject*)
         std::string unused;
         if (!SelectLevel(*this, path, true, data.Slot, unused))
             return;
-        if (!KeenProject &&
+        if (!KeenProject() &&
             !AskConvert("A game level makes this a project of the game's episode " + IntToStr(MapHeadEpisode(path)) +
                         ", which does not keep the blocks, animations, action groups and areas. Go on?"))
             return;
@@ -215,14 +215,14 @@ void TfrmMain::miImportClick(TObject*)
     }
     FreeLevelPlanes(&data);
     project->Map->Name = TitleFromLevelName(data.Name);
-    project->Blocks = std::make_unique<TBlockList>(TileWidth, TileHeight);
+    project->Blocks = std::make_unique<TBlockList>(TileWidth(), TileHeight());
     project->Anims = std::make_unique<TAnimList>();
     project->ActionGroups = std::make_unique<TActionGroupList>();
     project->Areas = std::make_unique<TAreaList>();
     project->KeenProject = true;
     project->Episode = data.Episode;
-    project->TileWidth = TileWidth;
-    project->TileHeight = TileHeight;
+    project->TileWidth = TileWidth();
+    project->TileHeight = TileHeight();
     for (int t = 1; t <= Tiles->Count(); ++t)
         Tiles->SetDefaultLayer(t, EpisodeDefaultLayer(data.Episode, t));
     TakeProject(*this, std::move(project));
@@ -234,9 +234,9 @@ void TfrmMain::miImportClick(TObject*)
 
 void TfrmMain::miExportClick(TObject*)
 {
-    if (!Map || !KeenProject || SubEditMode != 0)
+    if (!Map || !KeenProject() || SubEditMode != 0)
         return;
-    SetupMapHeadDialog(dlgSave, LevelData.Episode, ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
+    SetupMapHeadDialog(dlgSave, Project->Episode, ofOverwritePrompt | ofHideReadOnly | ofEnableSizing);
     if (!dlgSave->Execute())
         return;
     const std::string path = dlgSave->FileName;
@@ -272,6 +272,7 @@ void TfrmMain::miExportClick(TObject*)
     if (noting.Shown)
         return;
     LevelData = data;
+    Project->Episode = data.Episode;
     RefreshAll();
 }
 

@@ -87,7 +87,7 @@ void TfrmMain::SetZoom(uint8_t z)
         return;
     // 50 % would draw tiles of 16 pixels or less at 8 or less: refused by every route, as the
     // menus disable it, and in an episode project.
-    if (z == 0 && (KeenProject || TileWidth <= 16 || TileHeight <= 16))
+    if (z == 0 && (KeenProject() || TileWidth() <= 16 || TileHeight() <= 16))
         return;
     MapRender->SetZoom(z);
     // Both menus show the view's level, the one not attached as well: the sub-edits change
@@ -139,7 +139,7 @@ TGLBitmap* TfrmMain::MakeBrushPreview(const TBrushItem& brush)
 {
     if (!BrushRender || brush.Width == 0 || brush.Height == 0 || !brush.Tiles)
         return nullptr;
-    const int W = brush.Width * TileWidth, H = brush.Height * TileHeight;
+    const int W = brush.Width * TileWidth(), H = brush.Height * TileHeight();
     MakeMasterCurrent();
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
@@ -166,10 +166,10 @@ TGLBitmap* TfrmMain::MakeBrushPreview(const TBrushItem& brush)
                 continue;
             tile.assign(size_t(image->ByteSize()), 0);
             image->GetPixels(tile.data());
-            const int rows = std::min<int>(image->Height, TileHeight);
-            const int bytes = std::min<int>(image->Width, TileWidth) * 4;
+            const int rows = std::min<int>(image->Height, TileHeight());
+            const int bytes = std::min<int>(image->Width, TileWidth()) * 4;
             for (int y = 0; y < rows; ++y)
-                std::memcpy(&pixels[(size_t(r * TileHeight + y) * size_t(W) + size_t(c * TileWidth)) * 4],
+                std::memcpy(&pixels[(size_t(r * TileHeight() + y) * size_t(W) + size_t(c * TileWidth())) * 4],
                             &tile[size_t(y) * size_t(image->Width) * 4], size_t(bytes));
         }
     return BrushRender->CreateBitmap(W, H, pixels.data(), true);

@@ -191,6 +191,21 @@ TActionImages TfrmMain::ActionImages()
     return icons;
 }
 
+bool TfrmMain::KeenProject() const
+{
+    return Project && Project->KeenProject;
+}
+
+uint8_t TfrmMain::TileWidth() const
+{
+    return Project ? Project->TileWidth : uint8_t(32);
+}
+
+uint8_t TfrmMain::TileHeight() const
+{
+    return Project ? Project->TileHeight : uint8_t(32);
+}
+
 void TfrmMain::FormCreate(TObject*)
 {
     for (TStdControl* c : std::initializer_list<TStdControl*>{edBrushW, edBrushH, cbBrushCat, cbEditBrushCat}) {
@@ -198,8 +213,7 @@ void TfrmMain::FormCreate(TObject*)
         c->Font.SetColor(ColorText);
     }
     Project = std::make_unique<TProject>();
-    Project->TileWidth = TileWidth;
-    Project->TileHeight = TileHeight;
+    Project->TileWidth = Project->TileHeight = 32;
     Project->Sprites = std::make_unique<TGLBitmapStringList>();
     Sprites = Project->Sprites.get();
     Project->Anims = std::make_unique<TAnimList>();
@@ -209,7 +223,7 @@ void TfrmMain::FormCreate(TObject*)
     DrawState = new TDrawState;   // tile mode, 1 x 1, nothing current, draw tool on
     // The first shared context made: it becomes the master whose textures every view sees.
     TileRender = new TTileRender(xbTiles, true);
-    Project->Blocks = std::make_unique<TBlockList>(TileWidth, TileHeight);
+    Project->Blocks = std::make_unique<TBlockList>(TileWidth(), TileHeight());
     Blocks = Project->Blocks.get();
     // The undo history: the tools make and own it, UndoList names it.
     StartFreshUndoHistory();
@@ -219,7 +233,7 @@ void TfrmMain::FormCreate(TObject*)
     MapRender = new TMapRender(xbMap, DrawState, &icons);
     BindMapDrawCell();
     MapRender->SetEnabled(false);
-    TileRender->SetBitmapList(Tiles->Images, TileWidth, TileHeight);
+    TileRender->SetBitmapList(Tiles->Images, TileWidth(), TileHeight());
     TileRender->SetEnabled(false);
     BlockRender = new TTileRender(xbBlocks, true);
     BlockRender->SetVertical(false);
@@ -235,10 +249,10 @@ void TfrmMain::FormCreate(TObject*)
     BrushRender->SetBitmapList(nullptr, 64, 64);
     BrushRender->SetEnabled(false);
     AnimRender = new TTileRender(xbAnim, true);
-    AnimRender->SetBitmapList(nullptr, TileWidth, TileHeight);
+    AnimRender->SetBitmapList(nullptr, TileWidth(), TileHeight());
     AnimRender->SetEnabled(false);
     SpriteRender = new TTileRender(xbSprite, true);
-    SpriteRender->SetBitmapList(nullptr, TileWidth, TileHeight);
+    SpriteRender->SetBitmapList(nullptr, TileWidth(), TileHeight());
     SpriteRender->SetEnabled(false);
     BindPaletteDrawing();
     pBrushes->SetWidth(xbBrushes->Width());

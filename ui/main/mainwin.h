@@ -365,11 +365,14 @@ public:
     uint8_t LeftHeld = 0, MiddleHeld = 0, RightHeld = 0;
     TShiftState LastShift = 0;
     uint8_t ToolState = 3;
-    uint8_t TileWidth = 32, TileHeight = 32;
     // The open project, owned here and nowhere else; a project change replaces it whole
     // (TakeProject). The list pointers below are views of it for the window's code (Map is the
     // brush's own map, BrushMap, while a brush is edited); none of them owns.
     std::unique_ptr<TProject> Project;
+    // The open project's kind and tile size, read from the project: it is their one place.
+    bool KeenProject() const;
+    uint8_t TileWidth() const;
+    uint8_t TileHeight() const;
     std::unique_ptr<TMap> BrushMap;
     TMap* Map = nullptr;
     TTileList* Tiles = nullptr;
@@ -384,7 +387,6 @@ public:
     void* EditedDoorway = nullptr;
     uint8_t CurrentLayer = 0;
     uint8_t SubEditMode = 0;
-    uint8_t KeenProject = 0;
     TKeenLevelData LevelData{};
 
 protected:

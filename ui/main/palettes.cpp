@@ -167,6 +167,6 @@ void TfrmMain::BindSplitter()
     xsResize->OnCanResize = [this](TObject*, int& newSize, bool& accept) {
         accept = pTiles->Visible();
         if (accept)
-            newSize = SnapTilePanelWidth(newSize, TileWidth, xbSprite->Width() - xbSprite->ClientWidth());
+            newSize = SnapTilePanelWidth(newSize, TileWidth(), xbSprite->Width() - xbSprite->ClientWidth());
     };
 }

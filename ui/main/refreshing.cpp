@@ -58,7 +58,7 @@ void TfrmMain::UpdateStatusBar()
 {
     const bool cursorMode = MapRender && MapRender->MapCursorMode;
     const TPoint cell = cursorMode ? GetMapCursor() : TPoint{LastTileX, LastTileY};
-    const TStatusTexts t = StatusTexts(Map, cell.X, cell.Y, KeenProject != 0, SpriteCount());
+    const TStatusTexts t = StatusTexts(Map, cell.X, cell.Y, KeenProject(), SpriteCount());
     lbX->SetCaption(t.X);
     lbY->SetCaption(t.Y);
     lbInfo->SetCaption(t.Info);
@@ -88,19 +88,19 @@ void TfrmMain::RefreshAll()
 
 void TfrmMain::UpdateTilePanelWidth()
 {
-    xbBlocks->SetClientHeight(TileHeight + 2);
+    xbBlocks->SetClientHeight(TileHeight() + 2);
     TXPaintBox* pane = xbTiles->Visible() ? xbTiles : xbSprite->Visible() ? xbSprite : xbAnim;
-    pTiles->SetWidth(TilePanelWidth(TileWidth, pane->ClientWidth(), pane->Width()));
+    pTiles->SetWidth(TilePanelWidth(TileWidth(), pane->ClientWidth(), pane->Width()));
 }
 
 void TfrmMain::RefreshMenusAndTools()
 {
     TProjectShape p;
     p.HasMap = Map != nullptr;
-    p.KeenProject = KeenProject != 0;
+    p.KeenProject = KeenProject();
     p.SubEditMode = SubEditMode;
-    p.TileWidth = TileWidth;
-    p.TileHeight = TileHeight;
+    p.TileWidth = TileWidth();
+    p.TileHeight = TileHeight();
     const TMenusAndTools r = MenusAndTools(p);
     mmiEdit->SetEnabled(r.EditMenu);
     mmiView->SetEnabled(r.ViewMenu);
@@ -140,7 +140,7 @@ void TfrmMain::RefreshModeButtons()
     n.Anims = AnimCount();
     n.Sprites = SpriteCount();
     n.ActionGroups = ActionGroups ? ActionGroups->Count() : 0;
-    const TModeButtons r = ModeButtons(n, KeenProject != 0, SubEditMode, sbTileBlockMode->Down());
+    const TModeButtons r = ModeButtons(n, KeenProject(), SubEditMode, sbTileBlockMode->Down());
     sbTileMode->SetEnabled(r.TileMode);
     sbBlockMode->SetEnabled(r.BlockMode);
     sbAnimMode->SetEnabled(r.AnimMode);
@@ -167,7 +167,7 @@ void TfrmMain::RefreshModeButtons()
 
 void TfrmMain::RefreshFileItems()
 {
-    const TFileItems r = FileItems(Map != nullptr, KeenProject != 0);
+    const TFileItems r = FileItems(Map != nullptr, KeenProject());
     miSave->SetEnabled(r.Save);
     miSaveAs->SetEnabled(r.SaveAs);
     miExportMap->SetEnabled(r.ExportMap);

@@ -257,7 +257,7 @@ void TWindowToolHost::Sync(bool withDoorway)
     d.DrawState = F.DrawState;
     d.Tiles = &TileFacts;
     d.Areas = F.Areas;
-    d.KeenProject = F.KeenProject != 0;
+    d.KeenProject = F.KeenProject();
     d.SpriteCount = F.SpriteCount();
     d.CurrentLayer = F.CurrentLayer;
     d.SubEditMode = F.SubEditMode;
@@ -265,8 +265,8 @@ void TWindowToolHost::Sync(bool withDoorway)
     d.MapCursorMode = F.MapRender && F.MapRender->MapCursorMode;
     d.MapCursor = F.GetMapCursor();
     d.MapEnabled = F.MapRender && F.MapRender->Enabled;
-    d.TileWidth = F.TileWidth;
-    d.TileHeight = F.TileHeight;
+    d.TileWidth = F.TileWidth();
+    d.TileHeight = F.TileHeight();
     if (withDoorway)
         std::copy(F.DoorwayCopy, F.DoorwayCopy + 6, Tools.DoorwayCopy);
 }

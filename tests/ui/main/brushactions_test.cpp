@@ -632,8 +632,8 @@ TEST_F(MainSubEditRoutes, ItemPlaneRoutesSaveTheSameBytesAfterCancel)
         ASSERT_NE(f, nullptr);
         std::vector<uint8_t> px(32 * 32 * 4, 99);
         f->Sprites->AddNamed(new TGLBitmap(32, 32, px.data(), true, true), "s");
-        f->KeenProject = c.Keen;
-        f->LevelData.Episode = 4;
+        f->Project->KeenProject = c.Keen;
+        f->Project->Episode = 4;
         // Info values (above the one sprite) on every cell.
         for (uint16_t y = 0; y < f->Map->Height; ++y)
             for (uint16_t x = 0; x < f->Map->Width; ++x)

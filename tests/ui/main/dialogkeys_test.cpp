@@ -82,7 +82,7 @@ TEST_F(MainDialogKeys, NewProjectIsFilledInAndConfirmedByKeysAlone)
     ASSERT_NE(f->Map, nullptr);
     EXPECT_EQ(f->Map->Width, 30);
     EXPECT_EQ(f->Map->Height, 40);
-    EXPECT_EQ(f->TileWidth, 16);
+    EXPECT_EQ(f->TileWidth(), 16);
     EXPECT_EQ(f->GetMapTitle(), "Cave");
     EXPECT_GT(f->Tiles->Count(), 1);
 }

@@ -225,7 +225,7 @@ TEST_F(MainFiles, NewDrawSaveAndOpenAgainGiveTheSameMap)
     TfrmMain* f = frmMain;
     ASSERT_NE(f->Map, nullptr);
     EXPECT_EQ(f->Map->Width, 30);
-    EXPECT_EQ(f->TileWidth, 32);
+    EXPECT_EQ(f->TileWidth(), 32);
     EXPECT_GT(f->Tiles->Count(), 1);
     EXPECT_TRUE(f->ProjectInfo.FileName.empty());
     EXPECT_TRUE(f->ProjectInfo.Modified);
@@ -350,8 +350,8 @@ TEST_F(MainFiles, AFailedOpenOrNewChangesNothing)
     ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[1], "Cannot open sprite tile image!");
     EXPECT_NE(f->Map, map);
-    EXPECT_EQ(f->KeenProject, 1);
-    EXPECT_EQ(f->LevelData.Episode, 5);
+    EXPECT_TRUE(f->KeenProject());
+    EXPECT_EQ(f->Project->Episode, 5);
     EXPECT_EQ(f->Sprites->Count(), 0);
 }
 
@@ -624,9 +624,9 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
 
     NewProject("Keen", 50, 40, 4);
     TfrmMain* f = frmMain;
-    ASSERT_EQ(f->KeenProject, 1);
-    EXPECT_EQ(f->LevelData.Episode, 4);
-    EXPECT_EQ(f->TileWidth, 16);
+    ASSERT_TRUE(f->KeenProject());
+    EXPECT_EQ(f->Project->Episode, 4);
+    EXPECT_EQ(f->TileWidth(), 16);
     EXPECT_GT(f->Sprites->Count(), 0);
     EXPECT_EQ(f->Sprites->GetName(0), "<unnamed>");
     EXPECT_TRUE(Said().empty());
@@ -706,7 +706,7 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
     }
     EXPECT_TRUE(Exists(game + "editmaps.~k4"));
     EXPECT_EQ(levelfix::ReadAll(game + "maphead.~k4"), pair.Head);
-    EXPECT_EQ(f->LevelData.Episode, 4);
+    EXPECT_EQ(f->Project->Episode, 4);
 
     // An export that fails (an episode-5 MAPHEAD without its level file) leaves the episode.
     const std::string game5 = Work + "game5\\";
@@ -718,8 +718,28 @@ TEST_F(MainFiles, AGameLevelImportedEditedAndExportedKeepsTheOtherLevels)
     const std::vector<std::string> said = Said();
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back(), "Error occured while reading the map list!");
-    EXPECT_EQ(f->LevelData.Episode, 4);
+    EXPECT_EQ(f->Project->Episode, 4);
     EXPECT_EQ(levelfix::ReadAll(game5 + "maphead.ck5"), pair.Head);
+
+    // With its level file there, the export makes it a project of episode 5: what the next
+    // export offers, and what a save writes and an open reads back.
+    levelfix::WriteAll(game5 + "editmaps.ck5", pair.Edit);
+    Dialogs.Dialogs.QueueFileAnswer(true, game5 + "maphead.ck5");
+    Dialogs.Dialogs.QueueMessageAnswer(IDYES);
+    QueueModalSteps({[](TForm* form) {
+        auto* d = static_cast<TfrmKeenSelect*>(form);
+        d->SelectedSlot = 1;
+        d->edMapName->SetText("Five");
+        d->SetModalResult(mrOk);
+    }});
+    f->miExport->Click();
+    EXPECT_EQ(f->Project->Episode, 5);
+    EXPECT_NE(levelfix::ReadAll(game5 + "maphead.ck5"), pair.Head);
+    SaveAs("five.kdp");
+    f->SetModified(false);
+    Open(Work + "five.kdp");
+    EXPECT_TRUE(frmMain->KeenProject());
+    EXPECT_EQ(frmMain->Project->Episode, 5);
 }
 
 TEST_F(MainFiles, AnImportedLevelResizedAndExportedKeepsItsInfoValues)
@@ -729,7 +749,7 @@ TEST_F(MainFiles, AnImportedLevelResizedAndExportedKeepsItsInfoValues)
     // the content, and S - 1 as the sprite it is.
     NewProject("Keen", 6, 4, 4);
     TfrmMain* f = frmMain;
-    ASSERT_EQ(f->KeenProject, 1);
+    ASSERT_TRUE(f->KeenProject());
     const uint16_t s = uint16_t(f->SpriteCount());
     ASSERT_GT(s, 2);
     ASSERT_LT(s, 0x0203);
@@ -836,7 +856,7 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     said = Said();
     ASSERT_EQ(said.size(), 2u);
     EXPECT_NE(said[1].find("no longer bound to episode 4, and its brushes are not kept"), std::string::npos) << said[1];
-    EXPECT_EQ(f->KeenProject, 1);
+    EXPECT_TRUE(f->KeenProject());
     EXPECT_EQ(f->Map, keenMap);
     // Yes: the file's 32-pixel tiles do not suit the project's 16-pixel sheet: refused, nothing
     // changed.
@@ -847,7 +867,7 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     said = Said();
     ASSERT_EQ(said.size(), 3u);
     EXPECT_EQ(said[2].rfind("An error occured: ", 0), 0u) << said[2];
-    EXPECT_EQ(f->KeenProject, 1);
+    EXPECT_TRUE(f->KeenProject());
     EXPECT_EQ(f->Map, keenMap);
     EXPECT_EQ(UndoList->StepCount, 1);
 
@@ -863,7 +883,7 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     EXPECT_TRUE(Said().empty());
     EXPECT_EQ(Cells(*f->Map), cells);
     EXPECT_EQ(f->GetMapTitle(), "Own");
-    EXPECT_EQ(f->KeenProject, 0);
+    EXPECT_FALSE(f->KeenProject());
     EXPECT_TRUE(f->ProjectInfo.Modified);
     EXPECT_EQ(UndoList->StepCount, 0);
 
@@ -876,7 +896,7 @@ TEST_F(MainFiles, MapFilesTravelBetweenProjectsOfTheSameTileSize)
     EXPECT_TRUE(Said().empty());
     ASSERT_NE(f->Map, nullptr);
     EXPECT_EQ(Cells(*f->Map), cells);
-    EXPECT_EQ(f->TileWidth, 32);
+    EXPECT_EQ(f->TileWidth(), 32);
     EXPECT_TRUE(f->miSaveAs->Enabled());
 }
 
@@ -1043,13 +1063,13 @@ TEST_F(MainFiles, AProjectChangeCentresTheMapAndTakesTheNewEpisode)
     // 16-pixel tiles after 32: the block strip is lower, and the view is centred in the room
     // that leaves.
     NewProject("Keen", 60, 50, 4);
-    EXPECT_EQ(frmMain->LevelData.Episode, 4);
+    EXPECT_EQ(frmMain->Project->Episode, 4);
     const TPoint centre = frmMain->MapRender->Geometry().CenterPosition(frmMain->MapRender->View());
     EXPECT_EQ(frmMain->xbMap->GetHPos(), centre.X);
     EXPECT_EQ(frmMain->xbMap->GetVPos(), centre.Y);
     frmMain->SetModified(false);
     Open(Work + "own.kdp");
-    EXPECT_EQ(frmMain->LevelData.Episode, 0);
+    EXPECT_EQ(frmMain->Project->Episode, 0);
     frmMain->SetModified(true);
     frmMain->miSave->Click();
     EXPECT_TRUE(Said().empty());

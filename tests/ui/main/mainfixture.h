@@ -87,7 +87,7 @@ protected:
     void GiveProject(bool keen, uint8_t tileSize, int tiles = 4)
     {
         TfrmMain* f = frmMain;
-        f->TileWidth = f->TileHeight = tileSize;
+        f->Project->TileWidth = f->Project->TileHeight = tileSize;
         std::vector<uint8_t> px(size_t(tileSize) * tileSize * 4, 200);
         for (int i = 0; i < tiles; ++i) {
             f->Tiles->TList::Add(new TTileInfo{0, 255});
@@ -98,8 +98,6 @@ protected:
         f->Project->ActionGroups = std::make_unique<TActionGroupList>();
         f->ActionGroups = f->Project->ActionGroups.get();
         f->Project->KeenProject = keen;
-        f->Project->TileWidth = f->Project->TileHeight = tileSize;
-        f->KeenProject = keen;
         f->MapRender->SetProject(f->Map, tileSize, tileSize, f->Tiles, f->Anims, f->Blocks, f->Sprites, f->Areas);
         f->TileRender->SetBitmapList(f->Tiles->Images, tileSize, tileSize);
         f->SelectTile(1);

@@ -42,7 +42,7 @@ TEST_F(MainRefresh, MenusAndToolsFollowTheProjectKindAndTheSubEdit)
         if (c.Project)
             GiveProject(c.Keen, c.Tile);
         else
-            f->TileWidth = f->TileHeight = c.Tile;
+            f->Project->TileWidth = f->Project->TileHeight = c.Tile;
         f->SubEditMode = c.SubEdit;
         f->lbHint->SetCaption("left over");
         f->RefreshAll();
@@ -214,7 +214,7 @@ TEST_F(MainRefresh, ModeButtonsDownAndThePalettePaneForEachMode)
             EXPECT_EQ(p->Visible(), p == f->*c.Pane) << p->Name;
     }
     // The tile panel's width snaps to whole cells of the visible pane (a part cell counts whole).
-    f->TileWidth = f->TileHeight = 16;
+    f->Project->TileWidth = f->Project->TileHeight = 16;
     f->DrawState->Mode = dmTile;
     f->RefreshModeDown();
     f->pTiles->SetWidth(60);

@@ -516,7 +516,7 @@ TEST_F(MainTools, TheLastSpriteUnderTheActionToolOfAnEpisodeProjectStays)
     // button opens a dialog or changes it. One above the count is an info value.
     TfrmMain* f = StartWithProject();
     ASSERT_TRUE(f);
-    f->KeenProject = 1;
+    f->Project->KeenProject = 1;
     std::vector<uint8_t> px(16 * 16 * 4, 90);
     for (int i = 0; i < 3; ++i)
         f->Sprites->AddNamed(new TGLBitmap(16, 16, px.data(), true, true), "s");
