@@ -30,6 +30,13 @@ struct TMapFileSource {
     TMap* Map = nullptr;
 };
 
+// What a map file is written from for the project p: its tile size and the lists a map file
+// holds.
+inline TMapFileSource MapFileSourceOf(const TProject& p)
+{
+    return {p.TileWidth, p.TileHeight, p.Areas.get(), p.Anims.get(), p.Blocks.get(), p.ActionGroups.get(), p.Map.get()};
+}
+
 // A map file read: every object new and owned, with the tile size. A map file carries no
 // brushes, tile sheet or sprites: those stay null (the caller keeps its own tile sheet and
 // sprites and empties its brushes), and the file stores no current area, so none is current.
@@ -42,12 +49,24 @@ struct TMapFileTarget {
     bool HoldsImages = false;
 };
 
+// The project p as the target of a map file read.
+inline TMapFileTarget MapFileTargetOf(const TProject& p)
+{
+    return {p.TileWidth, p.TileHeight,
+            (p.Tiles && p.Tiles->Count() > 0) || (p.Sprites && p.Sprites->Count() > 0)};
+}
+
 // Checks the content (CheckMapFileForSave, and the blocks' tile size), then writes it to path.
 // True when the file is in place; message is then empty, or a warning to show when the backup
 // could not be made. False when nothing was put in place, with message the text to show:
 // "Cannot write to file!" when the file cannot be made in its folder, else "An error occured: "
 // + the reason. Path and backup are then byte for byte as before.
 bool ExportMapFile(const std::string& path, const TMapFileSource& source, std::string& message);
+// The same for a whole project object (MapFileSourceOf).
+inline bool ExportMapFile(const std::string& path, const TProject& project, std::string& message)
+{
+    return ExportMapFile(path, MapFileSourceOf(project), message);
+}
 
 // Reads the map file at path into out for the project target. True on success (out's previous
 // contents are freed). False with out untouched and message the text to show: "No such file!",

@@ -47,6 +47,25 @@ struct TProjectSource {
     TMap* Map = nullptr;
 };
 
+// The source of a save of the project p as it stands: its facts and its lists. An episode
+// project gives no blocks, animations, action groups or areas, which it does not store.
+inline TProjectSource ProjectSourceOf(const TProject& p)
+{
+    const bool keen = p.KeenProject;
+    return {keen,
+            p.Episode,
+            p.TileWidth,
+            p.TileHeight,
+            p.Tiles.get(),
+            p.Sprites.get(),
+            keen ? nullptr : p.Blocks.get(),
+            keen ? nullptr : p.Anims.get(),
+            p.Brushes.get(),
+            keen ? nullptr : p.ActionGroups.get(),
+            keen ? nullptr : p.Areas.get(),
+            p.Map.get()};
+}
+
 // A project read from a file: every object new and owned. The lists an episode project does not
 // store are there and empty. Brush previews are all null, for the caller to make in the brush
 // palette's context (the list's PreviewOwner is GLBrushPreviews()), except those of
@@ -64,6 +83,11 @@ struct TProjectObjects : TProject {
 // its folder, else "An error occured while saving the project! (" + the reason + ")". Path and
 // backup are then byte for byte as before.
 bool SaveProjectFile(const std::string& path, const TProjectSource& project, std::string& message);
+// The same for a whole project object (ProjectSourceOf).
+inline bool SaveProjectFile(const std::string& path, const TProject& project, std::string& message)
+{
+    return SaveProjectFile(path, ProjectSourceOf(project), message);
+}
 
 // Reads the project file at path into out. True on success; out then holds the project (its
 // previous contents are freed). False otherwise, with out untouched and message the text to
