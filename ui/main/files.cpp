@@ -44,15 +44,11 @@ bool TfrmMain::SaveProject()
 {
     if (!Map)
         return false;
-    const bool keen = KeenProject();
-    TProjectSource source{keen,           Project->Episode,       TileWidth(), TileHeight(), Tiles, Sprites,
-                          keen ? nullptr : Blocks, keen ? nullptr : Anims, Brushes,
-                          keen ? nullptr : ActionGroups, keen ? nullptr : Areas, Map};
     std::string message;
     bool saved;
     {
         TNoticeScope notice("Please wait...");
-        saved = SaveProjectFile(ProjectInfo.Folder + ProjectInfo.FileName, source, message);
+        saved = SaveProjectFile(ProjectInfo.Folder + ProjectInfo.FileName, *Project, message);
     }
     if (!message.empty())
         ShowMessage(message);

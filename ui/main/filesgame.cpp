@@ -116,7 +116,7 @@ void TfrmMain::miExportMapClick(TObject*)
     std::string message;
     {
         TNoticeScope notice("Please wait...");
-        ExportMapFile(dlgSave->FileName, {TileWidth(), TileHeight(), Areas, Anims, Blocks, ActionGroups, Map}, message);
+        ExportMapFile(dlgSave->FileName, *Project, message);
     }
     if (!message.empty())
         ShowMessage(message);
@@ -135,7 +135,7 @@ void TfrmMain::miImportMapClick(TObject*)
         !AskConvert("A map file makes this a project of the editor's own game: it is no longer bound to episode " +
                     IntToStr(Project->Episode) + ", and its brushes are not kept. Go on?"))
         return;
-    TMapFileTarget target{TileWidth(), TileHeight(), Tiles->Count() > 0 || Sprites->Count() > 0};
+    const TMapFileTarget target = MapFileTargetOf(*Project);
     TMapFileObjects read;
     std::string message;
     bool ok;
