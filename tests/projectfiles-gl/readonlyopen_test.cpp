@@ -48,8 +48,8 @@ TEST(ReadOnlyOpen, AProjectAndAMapFileOpenFromAFolderThatCannotBeWrittenTo)
 
     // The same content: saved again elsewhere, the same bytes.
     ScratchFolder elsewhere("readonly");
-    ASSERT_TRUE(SaveProjectFile(elsewhere + "castle.kdp", SourceOf(opened), message)) << message;
+    ASSERT_TRUE(SaveProjectFile(elsewhere + "castle.kdp", opened, message)) << message;
     EXPECT_EQ(ReadAll(elsewhere + "castle.kdp"), project);
-    ASSERT_TRUE(ExportMapFile(elsewhere + "level.kdm", SourceOf(imported), message)) << message;
+    ASSERT_TRUE(ExportMapFile(elsewhere + "level.kdm", imported, message)) << message;
     EXPECT_EQ(ReadAll(elsewhere + "level.kdm"), map);
 }

@@ -76,7 +76,7 @@ TEST(ProjectRoundTrip, ProjectsOfBothKinds)
         }
 
         // Saved again from what was opened: the same bytes.
-        ASSERT_TRUE(SaveProjectFile(folder + "again.kdp", SourceOf(back), message)) << message;
+        ASSERT_TRUE(SaveProjectFile(folder + "again.kdp", back, message)) << message;
         EXPECT_EQ(ReadAll(folder + "again.kdp"), saved);
 
         // Saving over the file keeps the previous one as castle.~kd.
@@ -110,7 +110,7 @@ TEST(ProjectRoundTrip, MapFile)
     EXPECT_EQ(back.ActionGroups->Count(), FullSize.Groups);
     ExpectSameMap(*back.Map, *original.Map);
 
-    ASSERT_TRUE(ExportMapFile(folder + "again.kdm", SourceOf(back), message)) << message;
+    ASSERT_TRUE(ExportMapFile(folder + "again.kdm", back, message)) << message;
     EXPECT_EQ(ReadAll(folder + "again.kdm"), saved);
 
     original.Map->SetTile(2, 3, 3, 5);

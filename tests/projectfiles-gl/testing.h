@@ -72,19 +72,6 @@ inline std::set<std::string> Listing(const std::string& folder)
     return names;
 }
 
-// The objects read from a file as the source of a save.
-inline TProjectSource SourceOf(TProjectObjects& o)
-{
-    return {o.KeenProject, o.Episode,      o.TileWidth,         o.TileHeight, o.Tiles.get(), o.Sprites.get(),
-            o.Blocks.get(), o.Anims.get(), o.Brushes.get(),     o.ActionGroups.get(), o.Areas.get(), o.Map.get()};
-}
-
-inline TMapFileSource SourceOf(TMapFileObjects& o)
-{
-    return {o.TileWidth, o.TileHeight, o.Areas.get(), o.Anims.get(), o.Blocks.get(), o.ActionGroups.get(),
-            o.Map.get()};
-}
-
 // An empty folder of its own below the working folder (its name ends with a separator), removed
 // again with what it holds (files and empty folders).
 class ScratchFolder {
