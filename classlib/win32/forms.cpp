@@ -127,6 +127,20 @@ void TForm::SetVisible(bool visible)
     }
 }
 
+void TForm::RaiseOwnedToolWindows()
+{
+    if (!FHandle || !IsWindowVisible(FHandle))
+        return;
+    for (TForm* f : Screen->FForms) {
+        if (f == this || !f->HandleAllocated() || !IsWindowVisible(f->FHandle))
+            continue;
+        if (GetWindow(f->FHandle, GW_OWNER) != FHandle ||
+            !(GetWindowLongA(f->FHandle, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+            continue;
+        SetWindowPos(f->FHandle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
+
 bool TForm::Active() const
 {
     return FHandle && GetActiveWindow() == FHandle;
@@ -208,6 +222,11 @@ int TForm::ShowModal()
                 EnableWindow(w, TRUE);
         FModal = false;
         Hide();
+        // The window that is active again came back to the top while this one was still
+        // shown above it; its tool windows go back above it now that nothing covers them.
+        for (TForm* f : Screen->FForms)
+            if (f != this)
+                f->RaiseOwnedToolWindows();
     };
     try {
         Show();
@@ -306,6 +325,13 @@ void TForm::Dispatch(TMessage& msg)
         Application->ActivateChanged(msg.WParam != 0);
         DefaultHandler(msg);
         return;
+    case WM_WINDOWPOSCHANGED: {
+        TCustomForm::Dispatch(msg);
+        const auto* wp = reinterpret_cast<const WINDOWPOS*>(msg.LParam);
+        if (!(wp->flags & SWP_NOZORDER) || !(wp->flags & SWP_NOSIZE))
+            RaiseOwnedToolWindows();
+        return;
+    }
     case WM_SETFOCUS:
         if (FActiveControl && FActiveControl->CanFocus()) {
             FActiveControl->SetFocus();

@@ -70,6 +70,13 @@ protected:
     void Dispatch(TMessage& msg) override;
     virtual void DoClose(TCloseAction& action);
     void ApplyPosition();
+    // Puts the visible tool windows this form owns (a floating palette) back above it, after a
+    // change of the form's place in the z-order or of its size, and once a modal form ends.
+    // The system keeps owned windows above their owner, but under Wine (X stacking follows
+    // activation, and a window is raised on the display only when it becomes the topmost
+    // visible one) a palette ended up covered once the owner was maximized after a modal
+    // dialog, and the clicks meant for it reached the owner.
+    void RaiseOwnedToolWindows();
 
     int FModalResult = mrNone;
     bool FModal = false;
