@@ -138,13 +138,63 @@ TEST_F(Docking, TheCloseBoxDocksBackUnlessTheHandlerSaysOtherwise)
     EXPECT_EQ(Screen->FormCount(), forms);
 }
 
-// The dock form is owned by the main form, and the system's z-order keeps it above its owner
-// after a modal dialog and a maximize of the owner.
-TEST_F(Docking, TheDockFormIsOwnedByTheMainFormAndStaysAboveIt)
+namespace {
+// Runs a command line of the X host (under Wine, through its Unix shell) and returns what it
+// printed, or "" where there is no such shell. The wait on the process ends before the
+// program does, so the output's last line is a marker.
+std::string RunOnXHost(const std::string& command)
 {
-    // The owner relation the editor has: the dock form's owner is the main form.
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string out = std::string(temp) + "xhost-out.txt";
+    DeleteFileA(out.c_str());
+    const std::string file = "\\\"$(winepath -u '" + out + "' 2>/dev/null)\\\"";
+    std::string line = "Z:\\bin\\sh -c \"(" + command + ") >" + file + " 2>&1; echo @@END >>" + file + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (GetFileAttributesA("Z:\\bin\\sh") == INVALID_FILE_ATTRIBUTES ||
+        !CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return "";
+    WaitForSingleObject(pi.hProcess, 5000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    std::string text;
+    for (int i = 0; i < 500 && text.find("@@END") == std::string::npos; ++i, Sleep(10)) {
+        text.clear();
+        if (FILE* f = fopen(out.c_str(), "rb")) {
+            char buf[4096];
+            for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
+                text.append(buf, n);
+            fclose(f);
+        }
+    }
+    DeleteFileA(out.c_str());
+    return text;
+}
+// The place of a window's X window among the root's children as xwininfo lists them (top
+// first), or -1.
+int XPlace(const std::string& list, HWND wnd)
+{
+    char id[32];
+    snprintf(id, sizeof id, "0x%lx ", (unsigned long)(uintptr_t)GetPropA(wnd, "__wine_x11_whole_window"));
+    int place = 0;
+    for (size_t pos = list.find("\n     0x"); pos != std::string::npos; pos = list.find("\n     0x", pos + 1), ++place)
+        if (list.compare(pos + 6, strlen(id), id) == 0)
+            return place;
+    return -1;
+}
+} // namespace
+
+// A floating tool window stays above the form that owns it, on the display too: after the
+// user floated it, showed a modal dialog and maximized the owner, a click on the floating
+// window reaches it, not the owner.
+TEST_F(Docking, TheFloatingWindowStaysAboveItsOwnerAfterADialogAndAMaximize)
+{
+    // The fixture's stay-on-top form would cover both; the editor has none.
+    Form->Hide();
     Application->MainForm = Main;
-    TToolDockForm* host = ManualFloat(Panel, RECT{300, 300, 300 + 90, 300 + 200});
+    TToolDockForm* host = ManualFloat(Panel, RECT{700, 500, 700 + 90, 500 + 200});
     Application->ProcessMessages();
     EXPECT_EQ(GetWindow(host->Handle(), GW_OWNER), Main->Handle());
     TForm dialog(nullptr);
@@ -156,11 +206,28 @@ TEST_F(Docking, TheDockFormIsOwnedByTheMainFormAndStaysAboveIt)
     Application->ProcessMessages();
     ShowWindow(Main->Handle(), SW_MAXIMIZE);
     Application->ProcessMessages();
-    SetForegroundWindow(Main->Handle());
-    Application->ProcessMessages();
+
     RECT r;
     GetWindowRect(host->Handle(), &r);
     const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), host->Handle());
+    // Under Wine the display has a stacking of its own, and a real click goes by that one.
+    const std::string stack = RunOnXHost("xwininfo -root -children");
+    if (stack.find("@@END") == std::string::npos) {
+        Application->MainForm = nullptr;
+        GTEST_SKIP() << "no X host to read the stacking from";
+    }
+    const int hostPlace = XPlace(stack, host->Handle()), mainPlace = XPlace(stack, Main->Handle());
+    ASSERT_GE(hostPlace, 0) << stack;
+    ASSERT_GE(mainPlace, 0) << stack;
+    EXPECT_LT(hostPlace, mainPlace) << "the floating window is below its owner on the display\n" << stack;
+    int downs = 0;
+    View->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    RunOnXHost("xdotool mousemove " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " click 1");
+    for (int i = 0; i < 50 && !downs; ++i) {
+        Application->ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(downs, 1) << "the click did not reach the floating window";
     Application->MainForm = nullptr;
 }
