@@ -238,10 +238,9 @@ void TfrmMain::RemakeBrushView()
     const uint16_t selected = BrushRender ? BrushRender->SelStart() : 0;
     const bool enabled = BrushRender ? BrushRender->Enabled : false;
     TTileDrawItemEvent draw = BrushRender ? BrushRender->OnDrawItem : TTileDrawItemEvent();
-    delete BrushRender;
-    BrushRender = nullptr;
+    BrushRender.reset();
     // The one view with a context of its own; the previews become its textures.
-    BrushRender = new TTileRender(xbBrushes, false);
+    BrushRender = std::make_unique<TTileRender>(xbBrushes, false);
     BrushRender->SetItemCallback(0, 64, 64, draw);
     if (Brushes)
         for (int i = 1; i <= Brushes->Count(); ++i)

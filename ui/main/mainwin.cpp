@@ -133,7 +133,7 @@ void TfrmMain::BindHandlers()
     // come while a view does not exist (before FormCreate, after FormDestroy) are ignored.
     struct PaletteBox {
         TXPaintBox* Box;
-        TTileRender* TfrmMain::*View;
+        std::unique_ptr<TTileRender> TfrmMain::*View;
     };
     const PaletteBox palettes[] = {{xbTiles, &TfrmMain::TileRender},
                                    {xbBlocks, &TfrmMain::BlockRender},
@@ -141,7 +141,7 @@ void TfrmMain::BindHandlers()
                                    {xbAnim, &TfrmMain::AnimRender},
                                    {xbSprite, &TfrmMain::SpriteRender}};
     for (const PaletteBox& p : palettes) {
-        TTileRender* TfrmMain::*view = p.View;
+        std::unique_ptr<TTileRender> TfrmMain::*view = p.View;
         p.Box->OnPaint = [this, view](TObject*) {
             if (this->*view)
                 (this->*view)->Paint();
@@ -220,9 +220,9 @@ void TfrmMain::FormCreate(TObject*)
     Anims = Project->Anims.get();
     Project->Areas = std::make_unique<TAreaList>();
     Areas = Project->Areas.get();
-    DrawState = new TDrawState;   // tile mode, 1 x 1, nothing current, draw tool on
+    DrawState = std::make_unique<TDrawState>();   // tile mode, 1 x 1, nothing current, draw tool on
     // The first shared context made: it becomes the master whose textures every view sees.
-    TileRender = new TTileRender(xbTiles, true);
+    TileRender = std::make_unique<TTileRender>(xbTiles, true);
     Project->Blocks = std::make_unique<TBlockList>(TileWidth(), TileHeight());
     Blocks = Project->Blocks.get();
     // The undo history: the tools make and own it, UndoList names it.
@@ -230,12 +230,12 @@ void TfrmMain::FormCreate(TObject*)
     Project->Tiles = std::make_unique<TTileList>();
     Tiles = Project->Tiles.get();
     const TActionImages icons = ActionImages();
-    MapRender = new TMapRender(xbMap, DrawState, &icons);
+    MapRender = std::make_unique<TMapRender>(xbMap, DrawState.get(), &icons);
     BindMapDrawCell();
     MapRender->SetEnabled(false);
     TileRender->SetBitmapList(Tiles->Images, TileWidth(), TileHeight());
     TileRender->SetEnabled(false);
-    BlockRender = new TTileRender(xbBlocks, true);
+    BlockRender = std::make_unique<TTileRender>(xbBlocks, true);
     BlockRender->SetVertical(false);
     BlockRender->SetShowSelection(false);
     BlockRender->SetEnabled(false);
@@ -245,13 +245,13 @@ void TfrmMain::FormCreate(TObject*)
     // Previews are textures of the brush palette's own context; the list deletes them there.
     Brushes->PreviewOwner = GLBrushPreviews();
     // The one view with a context of its own.
-    BrushRender = new TTileRender(xbBrushes, false);
+    BrushRender = std::make_unique<TTileRender>(xbBrushes, false);
     BrushRender->SetBitmapList(nullptr, 64, 64);
     BrushRender->SetEnabled(false);
-    AnimRender = new TTileRender(xbAnim, true);
+    AnimRender = std::make_unique<TTileRender>(xbAnim, true);
     AnimRender->SetBitmapList(nullptr, TileWidth(), TileHeight());
     AnimRender->SetEnabled(false);
-    SpriteRender = new TTileRender(xbSprite, true);
+    SpriteRender = std::make_unique<TTileRender>(xbSprite, true);
     SpriteRender->SetBitmapList(nullptr, TileWidth(), TileHeight());
     SpriteRender->SetEnabled(false);
     BindPaletteDrawing();
@@ -309,13 +309,13 @@ void TfrmMain::FormDestroy(TObject*)
     Areas = nullptr;
     BrushMap.reset();
     Project.reset();
-    DeleteAndClear(DrawState);
-    DeleteAndClear(AnimRender);
-    DeleteAndClear(SpriteRender);
-    DeleteAndClear(BrushRender);
-    DeleteAndClear(TileRender);
-    DeleteAndClear(BlockRender);
-    DeleteAndClear(MapRender);
+    DrawState.reset();
+    AnimRender.reset();
+    SpriteRender.reset();
+    BrushRender.reset();
+    TileRender.reset();
+    BlockRender.reset();
+    MapRender.reset();
 }
 
 void TfrmMain::Dispatch(TMessage& msg)

@@ -352,13 +352,14 @@ public:
 
     // --- Fields ------------------------------------------------------------------------------
     TProjectInfo ProjectInfo;
-    TTileRender* TileRender = nullptr;
-    TTileRender* BlockRender = nullptr;
-    TTileRender* BrushRender = nullptr;
-    TTileRender* AnimRender = nullptr;
-    TTileRender* SpriteRender = nullptr;
-    TMapRender* MapRender = nullptr;
-    TDrawState* DrawState = nullptr;
+    // The views and the drawing state, made in FormCreate and freed in FormDestroy.
+    std::unique_ptr<TTileRender> TileRender;
+    std::unique_ptr<TTileRender> BlockRender;
+    std::unique_ptr<TTileRender> BrushRender;
+    std::unique_ptr<TTileRender> AnimRender;
+    std::unique_ptr<TTileRender> SpriteRender;
+    std::unique_ptr<TMapRender> MapRender;
+    std::unique_ptr<TDrawState> DrawState;
     int32_t AnchorX = -1, AnchorY = -1;
     int32_t LastMouseX = -1, LastMouseY = -1;
     int32_t LastTileX = -1, LastTileY = -1;

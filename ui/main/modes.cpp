@@ -52,7 +52,7 @@ void TfrmMain::SelectTile(uint16_t t)
     if (!DrawState || t == CurrentTile() || t > TileCount())
         return;
     DrawState->Tile = t;
-    SelectIn(TileRender, t);
+    SelectIn(TileRender.get(), t);
     if (t == 0) {
         lbTile->SetCaption("");
         return;
@@ -64,14 +64,14 @@ void TfrmMain::SelectTile(uint16_t t)
         SetDrawMode(sbTileBlockMode->Down() ? dmTileBlock : dmTile);
     if (DrawState->Mode == dmTileBlock) {
         SelectBlock(Tiles->GetDefaultBlock(t));
-        SelectIn(BlockRender, CurrentBlock());
+        SelectIn(BlockRender.get(), CurrentBlock());
     }
     const int8_t layer = int8_t(Tiles->GetDefaultLayer(t));
     if (sbLAuto->Down() && sbLAuto->Visible() && layer >= 0)
         SetLayer(uint8_t(layer));
     else
-        RepaintMap(MapRender);
-    lbTile->SetCaption(SelectionText(TileRender));
+        RepaintMap(MapRender.get());
+    lbTile->SetCaption(SelectionText(TileRender.get()));
 }
 
 void TfrmMain::SelectBlock(uint8_t b)
@@ -79,18 +79,18 @@ void TfrmMain::SelectBlock(uint8_t b)
     if (!DrawState || b == CurrentBlock() || b > BlockCount())
         return;
     DrawState->Block = b;
-    SelectIn(BlockRender, b);
+    SelectIn(BlockRender.get(), b);
     // Choosing a block in tile-and-block mode teaches the tile sheet the tile's block.
     if (DrawState->Mode == dmTileBlock && CurrentTile() > 0)
         Tiles->SetDefaultBlock(CurrentTile(), b);
     if (b > 0) {
         if (DrawState->Mode != dmBlock && DrawState->Mode != dmTileBlock)
             SetDrawMode(dmBlock);
-        lbBlock->SetCaption(SelectionText(BlockRender));
+        lbBlock->SetCaption(SelectionText(BlockRender.get()));
     } else {
         lbBlock->SetCaption("");
     }
-    RepaintMap(MapRender);
+    RepaintMap(MapRender.get());
 }
 
 void TfrmMain::SelectBrush(uint16_t p)
@@ -101,7 +101,7 @@ void TfrmMain::SelectBrush(uint16_t p)
     if (n > Brushes->Count())
         return;
     DrawState->Brush = uint16_t(n);
-    SelectIn(BrushRender, Brushes->FilteredIndex(n));
+    SelectIn(BrushRender.get(), Brushes->FilteredIndex(n));
     if (n > 0) {
         if (!IsBrushMode(DrawState->Mode))
             SetDrawMode(sbTileBlockMode->Down() ? dmBrushBlock : dmBrush);
@@ -111,7 +111,7 @@ void TfrmMain::SelectBrush(uint16_t p)
         DrawState->HotspotX = int8_t(brush->Width / 2);
         DrawState->HotspotY = int8_t(brush->Height / 2);
         DrawState->Pattern = brush->Tiles;
-        RepaintMap(MapRender);
+        RepaintMap(MapRender.get());
     } else {
         DrawState->Pattern = nullptr;
     }
@@ -123,7 +123,7 @@ void TfrmMain::SelectAnim(uint16_t a)
     if (!DrawState || a == CurrentAnim() || a > AnimCount())
         return;
     DrawState->Anim = a;
-    SelectIn(AnimRender, a);
+    SelectIn(AnimRender.get(), a);
     if (a == 0)
         return;
     if (DrawState->Mode != dmAnim) {
@@ -132,7 +132,7 @@ void TfrmMain::SelectAnim(uint16_t a)
         DrawState->Pattern = nullptr;
         SetDrawMode(dmAnim);
     }
-    RepaintMap(MapRender);
+    RepaintMap(MapRender.get());
 }
 
 void TfrmMain::SelectSprite(uint16_t s)
@@ -140,7 +140,7 @@ void TfrmMain::SelectSprite(uint16_t s)
     if (!DrawState || s == CurrentSprite() || s > SpriteCount())
         return;
     DrawState->Sprite = s;
-    SelectIn(SpriteRender, s);
+    SelectIn(SpriteRender.get(), s);
     if (s == 0)
         return;
     if (DrawState->Mode != dmSprite) {
@@ -149,7 +149,7 @@ void TfrmMain::SelectSprite(uint16_t s)
         DrawState->Pattern = nullptr;
         SetDrawMode(dmSprite);
     }
-    RepaintMap(MapRender);
+    RepaintMap(MapRender.get());
 }
 
 void TfrmMain::SetDrawMode(uint8_t m)
@@ -180,13 +180,13 @@ void TfrmMain::SetDrawMode(uint8_t m)
         if (CurrentTile() == 0)
             SelectTile(1);
         else
-            SelectIn(TileRender, s.Tile);
+            SelectIn(TileRender.get(), s.Tile);
         if (m == dmTile) {
             sbTileMode->SetDown(true);
             break;
         }
         SelectBlock(Tiles ? Tiles->GetDefaultBlock(CurrentTile()) : 0);
-        SelectIn(BlockRender, CurrentBlock());
+        SelectIn(BlockRender.get(), CurrentBlock());
         sbTileMode->SetDown(true);
         sbTileBlockMode->SetDown(true);
         break;
@@ -194,7 +194,7 @@ void TfrmMain::SetDrawMode(uint8_t m)
         if (CurrentBlock() == 0)
             SelectBlock(1);
         else
-            SelectIn(BlockRender, s.Block);
+            SelectIn(BlockRender.get(), s.Block);
         SetLayerVisible(3, true);
         sbBlockMode->SetDown(true);
         break;
@@ -205,21 +205,21 @@ void TfrmMain::SetDrawMode(uint8_t m)
         if (CurrentBrush() == 0)
             SelectBrush(1);
         else if (Brushes)
-            SelectIn(BrushRender, Brushes->FilteredIndex(s.Brush));
+            SelectIn(BrushRender.get(), Brushes->FilteredIndex(s.Brush));
         sbBrushMode->SetDown(true);
         break;
     case dmAnim:
         if (CurrentAnim() == 0)
             SelectAnim(1);
         else
-            SelectIn(AnimRender, s.Anim);
+            SelectIn(AnimRender.get(), s.Anim);
         sbAnimMode->SetDown(true);
         break;
     case dmSprite:
         if (CurrentSprite() == 0)
             SelectSprite(1);
         else
-            SelectIn(SpriteRender, s.Sprite);
+            SelectIn(SpriteRender.get(), s.Sprite);
         sbSpriteMode->SetDown(true);
         break;
     default:
@@ -229,17 +229,17 @@ void TfrmMain::SetDrawMode(uint8_t m)
     if (BlockRender)
         BlockRender->RightClickDeselects = s.Mode == dmTileBlock;
     if (s.Mode != dmTile && s.Mode != dmTileBlock)
-        SelectIn(TileRender, 0);
+        SelectIn(TileRender.get(), 0);
     if (s.Mode != dmBlock && s.Mode != dmTileBlock)
-        SelectIn(BlockRender, 0);
+        SelectIn(BlockRender.get(), 0);
     if (!IsBrushMode(s.Mode))
-        SelectIn(BrushRender, 0);
+        SelectIn(BrushRender.get(), 0);
     if (s.Mode != dmAnim)
-        SelectIn(AnimRender, 0);
+        SelectIn(AnimRender.get(), 0);
     if (s.Mode != dmSprite)
-        SelectIn(SpriteRender, 0);
-    lbTile->SetCaption(CurrentTile() > 0 ? SelectionText(TileRender) : std::string());
-    lbBlock->SetCaption(CurrentBlock() > 0 ? SelectionText(BlockRender) : std::string());
+        SelectIn(SpriteRender.get(), 0);
+    lbTile->SetCaption(CurrentTile() > 0 ? SelectionText(TileRender.get()) : std::string());
+    lbBlock->SetCaption(CurrentBlock() > 0 ? SelectionText(BlockRender.get()) : std::string());
     RefreshModeDown();
 }
 

@@ -18,7 +18,7 @@ void TfrmMain::BindPaletteCommands()
 {
     struct Palette {
         TXPaintBox* Box;
-        TTileRender* TfrmMain::*View;
+        std::unique_ptr<TTileRender> TfrmMain::*View;
     };
     const Palette palettes[] = {{xbTiles, &TfrmMain::TileRender},
                                 {xbBlocks, &TfrmMain::BlockRender},
@@ -28,7 +28,7 @@ void TfrmMain::BindPaletteCommands()
     // The brush palette's view is made again when its panel floats or docks: each event reads
     // the view that exists at the time.
     for (const Palette& p : palettes) {
-        TTileRender* TfrmMain::*view = p.View;
+        std::unique_ptr<TTileRender> TfrmMain::*view = p.View;
         TXPaintBox* box = p.Box;
         box->OnMouseMove = [this, view](TObject*, TShiftState shift, int x, int y) {
             if (this->*view)
@@ -41,7 +41,7 @@ void TfrmMain::BindPaletteCommands()
                 (this->*view)->MouseLeave();
         };
         box->OnMouseDown = [this, view, box](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-            TTileRender* r = this->*view;
+            TTileRender* r = (this->*view).get();
             if (!r || !r->Enabled)
                 return;
             const uint16_t before = CurrentTile();

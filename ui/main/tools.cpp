@@ -254,7 +254,7 @@ void TWindowToolHost::Sync(bool withDoorway)
 {
     TToolDocument& d = Tools.Doc;
     d.Map = F.Map;
-    d.DrawState = F.DrawState;
+    d.DrawState = F.DrawState.get();
     d.Tiles = &TileFacts;
     d.Areas = F.Areas;
     d.KeenProject = F.KeenProject();

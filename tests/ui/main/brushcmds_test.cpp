@@ -788,7 +788,7 @@ TEST_F(MainBrushes, DraggingThePanelOutFloatsItAndItsCaptionDocksItBack)
         EXPECT_EQ(f->BrushRender->Count, 4);
     };
     const int forms = Screen->FormCount();
-    TTileRender* const docked = f->BrushRender;
+    TTileRender* const docked = f->BrushRender.get();
     RECT panel;
     GetWindowRect(f->pBrushes->Handle(), &panel);
 
@@ -798,7 +798,7 @@ TEST_F(MainBrushes, DraggingThePanelOutFloatsItAndItsCaptionDocksItBack)
         SCOPED_TRACE(move);
         DragGrabber(f, move, move / 2, move ? VK_ESCAPE : 0);
         EXPECT_FALSE(Floating(f->pBrushes));
-        EXPECT_EQ(f->BrushRender, docked);
+        EXPECT_EQ(f->BrushRender.get(), docked);
         EXPECT_TRUE(f->pmiFloatBrush->Visible());
         EXPECT_EQ(Screen->FormCount(), forms);
     }

@@ -943,7 +943,7 @@ struct TLiveListsWatch {
         TMapDrawCellEvent inner = f->MapRender->OnDrawCell;
         f->MapRender->OnDrawCell = [this, f, inner](TGLRender* r, uint16_t x, uint16_t y, int px, int py, uint8_t w,
                                                     uint8_t h) {
-            const TMapRender* v = f->MapRender;
+            const TMapRender* v = f->MapRender.get();
             const TProject* p = f->Project.get();
             const bool live = p && v->Map == p->Map.get() && v->Tiles == p->Tiles.get() &&
                               v->Anims == p->Anims.get() && v->Blocks == p->Blocks.get() &&

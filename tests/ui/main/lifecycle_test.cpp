@@ -37,14 +37,14 @@ TEST_F(MainLifecycle, StartMakesEverythingButTheProject)
     // The tile palette made the first shared context: the master. The brush palette alone has
     // a context of its own; every other view shares the master's textures.
     EXPECT_EQ(ContextGroup(f->TileRender->Render->RC), ContextGroup(MasterRC));
-    for (TTileRender* v : {f->BlockRender, f->AnimRender, f->SpriteRender})
+    for (TTileRender* v : {f->BlockRender.get(), f->AnimRender.get(), f->SpriteRender.get()})
         EXPECT_EQ(ContextGroup(v->Render->RC), ContextGroup(MasterRC));
     EXPECT_EQ(ContextGroup(f->MapRender->Render->RC), ContextGroup(MasterRC));
     EXPECT_NE(ContextGroup(f->BrushRender->Render->RC), ContextGroup(MasterRC));
     EXPECT_EQ(f->MapRender->IconCount, 20);
 
     // Every view disabled; the drawing state in tile mode with nothing current.
-    for (TTileRender* v : {f->TileRender, f->BlockRender, f->BrushRender, f->AnimRender, f->SpriteRender})
+    for (TTileRender* v : {f->TileRender.get(), f->BlockRender.get(), f->BrushRender.get(), f->AnimRender.get(), f->SpriteRender.get()})
         EXPECT_FALSE(v->Enabled);
     EXPECT_FALSE(f->MapRender->Enabled);
     EXPECT_EQ(f->BlockRender->Vertical, 0);

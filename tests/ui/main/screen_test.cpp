@@ -266,9 +266,9 @@ TEST_F(MainScreen, EachViewOnTheScreenShowsTheFrameItDrew)
     ExpectCellsShowTheirTiles();
     // The palettes show what the project holds: every tile in the tile palette, and in the
     // brush palette the tiles of the two brushes and no other.
-    ExpectItemsShow("tile palette", f->TileRender, TileCount);
-    ExpectItemsShow("block strip", f->BlockRender, 2);
-    ExpectItemsShow("brush palette", f->BrushRender, 2);
+    ExpectItemsShow("tile palette", f->TileRender.get(), TileCount);
+    ExpectItemsShow("block strip", f->BlockRender.get(), 2);
+    ExpectItemsShow("brush palette", f->BrushRender.get(), 2);
     const std::set<uint32_t> palette = ColoursOnScreen(f->xbTiles);
     for (int n = 1; n <= TileCount; ++n)
         EXPECT_EQ(palette.count(TileColour(n)), 1u) << "tile " << n << " (" << Hex(TileColour(n)) << ") in the tile palette";

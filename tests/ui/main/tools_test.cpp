@@ -322,7 +322,7 @@ TEST_F(MainTools, PalettePressesSelectTheirItems)
 {
     TfrmMain* f = StartWithProject();
     ASSERT_TRUE(f);
-    TTileRender* t = f->TileRender;
+    TTileRender* t = f->TileRender.get();
     ASSERT_TRUE(t->Enabled);
     // Find the pixel of tile 3 by the view's own hit test.
     int px = -1, py = -1;
