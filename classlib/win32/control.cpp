@@ -59,6 +59,14 @@ TControl::~TControl()
         FParent->RemoveControl(this);
 }
 
+bool TControl::Contains(const TControl* control) const
+{
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == this)
+            return true;
+    return false;
+}
+
 void TControl::SetParent(TWinControl* parent)
 {
     if (parent == FParent)

@@ -104,6 +104,8 @@ public:
 
     TWinControl* Parent() const { return FParent; }
     virtual void SetParent(TWinControl* parent);
+    // True when control is this one or lies anywhere inside it.
+    bool Contains(const TControl* control) const;
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }

@@ -3,20 +3,12 @@
 #include <cstdlib>
 
 namespace {
-bool Contains(const TControl* outer, const TControl* inner)
-{
-    for (const TControl* c = inner; c; c = c->Parent())
-        if (c == outer)
-            return true;
-    return false;
-}
-
 // A form whose active control moves away with a floated or docked control forgets it, so that
 // activating the form does not pull the focus into another window.
 void ForgetFocusInside(TWinControl* control)
 {
     if (TCustomForm* form = GetParentForm(control))
-        if (form->ActiveControl() && Contains(control, form->ActiveControl()))
+        if (form->ActiveControl() && control->Contains(form->ActiveControl()))
             form->FocusChanged(nullptr);
 }
 } // namespace

@@ -423,16 +423,6 @@ void TWinControl::SetEnabled(bool enabled)
         EnableWindow(FHandle, enabled);
 }
 
-namespace {
-bool Contains(const TControl* outer, const TControl* inner)
-{
-    for (const TControl* c = inner; c; c = c->Parent())
-        if (c == outer)
-            return true;
-    return false;
-}
-} // namespace
-
 void TWinControl::FocusCannotStay()
 {
     TCustomForm* form = GetParentForm(this);
@@ -442,11 +432,11 @@ void TWinControl::FocusCannotStay()
     // disabled edit that still counted as entered would otherwise run its exit handler when
     // the user next clicks elsewhere, with whatever text the code put in it meanwhile.
     TWinControl* entered = form->FEnteredControl;
-    if (form->FActiveControl && Contains(this, form->FActiveControl))
+    if (form->FActiveControl && Contains(form->FActiveControl))
         form->FActiveControl = nullptr;
     const HWND focus = GetFocus();
     const bool hadFocus = FHandle && focus && (focus == FHandle || IsChild(FHandle, focus));
-    if (entered && Contains(this, entered)) {
+    if (entered && Contains(entered)) {
         form->FEnteredControl = nullptr;
         entered->DoExit();
     }
