@@ -26,10 +26,10 @@ void Report(const std::string& outcome, const std::string& message)
 
 TEST(SaveUnderFaults, OneStep)
 {
-    const char* spec = std::getenv("TESMAR_SAVEFAULT");
-    if (!spec)
+    const char* asked = std::getenv("TESMAR_SAVEFAULT");
+    if (!asked)
         GTEST_SKIP() << "run by savefaults.sh";
-    const std::string step(spec);
+    const std::string step(asked);
     const std::string action = step.substr(0, step.find(' '));
     const std::string target = step.substr(step.find(' ') + 1);
     const bool mapFile = target == "mapfile";
