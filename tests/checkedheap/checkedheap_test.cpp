@@ -1,10 +1,13 @@
 // The checking heap finds the faults it is there for, and is an ordinary heap otherwise.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "checkedheap.h"
 
@@ -76,8 +79,16 @@ TEST(CheckedHeap, FreedMemoryHoldsThePatternAndIsNotHandedOutAgainAtOnce)
     TNode* node = new TNode{nullptr, 3};
     TNode* volatile seen = node;
     delete node;
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(seen->Next), uintptr_t(0xDDDDDDDDu));
-    EXPECT_EQ(seen->Count, int(0xDDDDDDDDu));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(seen->Next), uintptr_t(FreedWordAt(0)));
+    EXPECT_GT(seen->Count, 1 << 30);   // a loop over a freed list runs, and reads its items
+    // A freed vector is not empty.
+    auto* items = new std::vector<int>{1, 2};
+    std::vector<int>* volatile gone = items;
+    delete items;
+    EXPECT_GT(gone->size(), 0u);
+    MEMORY_BASIC_INFORMATION m{};
+    ASSERT_NE(VirtualQuery(seen->Next, &m, sizeof m), 0u);
+    EXPECT_NE(m.State, DWORD(MEM_COMMIT)) << "a pointer read from freed memory must fault";
     for (int i = 0; i < 100; ++i) {
         TNode* again = new TNode{};
         EXPECT_NE(again, seen);

@@ -5,7 +5,7 @@
 //   raw ... | THeader (links, size, form, magic, front guard) | block | tail guard |
 //
 // Live blocks are on one list, so CheckHeap can walk them; freed blocks wait in a first-in
-// first-out quarantine, filled with FreedBlockByte, until QuarantineBytes of newer ones follow.
+// first-out quarantine, filled with the words of FreedWordAt, until QuarantineBytes of newer ones follow.
 // Nothing here may call operator new: the lock is a spin flag and the texts are formatted into
 // fixed buffers.
 #include "checkedheap.h"
@@ -71,11 +71,30 @@ bool AllBytes(const unsigned char* p, size_t n, unsigned char value)
             return false;
     return true;
 }
-// The first byte that differs from the value, or n.
-size_t FirstOther(const unsigned char* p, size_t n, unsigned char value)
+unsigned char FreedByte(size_t i) { return static_cast<unsigned char>(FreedWordAt(i & ~size_t(3)) >> (8 * (i % 4))); }
+
+void FillFreed(unsigned char* p, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        if (p[i] != value)
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t w = FreedWordAt(i);
+        std::memcpy(p + i, &w, 4);
+    }
+    for (; i < n; ++i)
+        p[i] = FreedByte(i);
+}
+
+// The first byte that differs from the freed pattern, or n.
+size_t FirstUnlikeFreed(const unsigned char* p, size_t n)
+{
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t w = FreedWordAt(i);
+        if (std::memcmp(p + i, &w, 4) != 0)
+            break;
+    }
+    for (; i < n; ++i)
+        if (p[i] != FreedByte(i))
             return i;
     return n;
 }
@@ -125,7 +144,7 @@ bool Intact(const THeader* h, bool freed)
         return false;
     }
     if (freed) {
-        size_t at = FirstOther(reinterpret_cast<const unsigned char*>(h + 1), h->Size, FreedBlockByte);
+        size_t at = FirstUnlikeFreed(reinterpret_cast<const unsigned char*>(h + 1), h->Size);
         if (at != h->Size) {
             char what[96];
             std::snprintf(what, sizeof what, "write into a freed block at offset %lu", static_cast<unsigned long>(at));
@@ -226,7 +245,7 @@ void Mend(THeader* h)
     std::memset(h->Guard, GuardByte, GuardSize);
     std::memset(BlockOf(h) + h->Size, GuardByte, GuardSize);
     if (h->Form == FormFreed)
-        std::memset(BlockOf(h), FreedBlockByte, h->Size);
+        FillFreed(BlockOf(h), h->Size);
 }
 
 // sizeSeen is the size a sized delete passed, or SIZE_MAX.
@@ -256,7 +275,7 @@ void Release(void* p, TForm form, size_t sizeSeen, size_t alignSeen) noexcept
         if (ok) {
             Unlink(h);
             h->Form = FormFreed;
-            std::memset(p, FreedBlockByte, h->Size);
+            FillFreed(static_cast<unsigned char*>(p), h->Size);
             h->Next = nullptr;
             h->Prev = QuarantineTail;
             if (QuarantineTail)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Called with a fault's description before the program ends.
@@ -31,9 +32,12 @@ struct THeapFigures {
 };
 THeapFigures HeapFigures();
 
-// The byte a freed block is filled with: a pointer read from freed memory is 0xDDDDDDDD, outside
-// the 32-bit user address space.
-constexpr unsigned char FreedBlockByte = 0xDD;
+// The word at offset `at` (a multiple of 4) of a freed block. Read as a count each is large and
+// positive, and two neighbours differ, so that a freed vector's end minus its begin is a size
+// too: a loop over a freed list runs. Read as a pointer each lies in the address range the
+// process keeps reserved and inaccessible under Wine (in the system's half on Windows), so the
+// first item read through it faults at once instead of seeing plausible old values.
+inline uint32_t FreedWordAt(size_t at) { return 0x7E000000u + uint32_t((at / 4) * 0x100u % 0x01F00000u); }
 // The bytes of the quarantine: freed blocks wait until this much newer freed memory is queued.
 constexpr size_t QuarantineBytes = size_t(24) << 20;
 
