@@ -249,6 +249,10 @@ void TfrmMain::sbAcceptBrushClick(TObject*)
         Brushes->AddBrush(category, brush.Width, brush.Height, brush.Tiles, preview);
     }
     EndBrushEdit();
+    // The palette now shows the brush's category: it highlights the current brush where that
+    // stands in it, or nothing.
+    if (BrushRender && DrawState)
+        BrushRender->Select(uint16_t(Brushes->FilteredIndex(DrawState->Brush)));
 }
 
 void TfrmMain::sbCancelBrushClick(TObject*)

@@ -92,6 +92,12 @@ void TakeProject(TfrmMain& f, std::unique_ptr<TProject> project, const TProjectT
         }
     }
 
+    // The new palettes show nothing chosen, and the drawing state names nothing of the old
+    // project's: the first tile is chosen once the window is refreshed.
+    f.DrawState->Tile = 0;
+    f.DrawState->Block = 0;
+    f.DrawState->Anim = 0;
+    f.DrawState->Sprite = 0;
     f.TileRender->SetBitmapList(f.Tiles->Images, tw, th);
     f.SpriteRender->SetBitmapList(f.Sprites, tw, th);
     f.BlockRender->SetItemCallback(uint16_t(f.Blocks->Count()), tw, th, f.BlockRender->OnDrawItem);

@@ -96,6 +96,10 @@ void TfrmMain::SelectionToBrush(bool merged)
     cbBrushCat->SetItemIndex(Brushes->Filter);
     Brushes->AddBrush(ClipboardCategory, brush.Width, brush.Height, brush.Tiles, preview);
     RefreshBrushPalette();
+    // The palette now shows the clipboard category: it highlights the current brush where that
+    // stands in it, or nothing.
+    if (BrushRender && DrawState)
+        BrushRender->Select(uint16_t(Brushes->FilteredIndex(DrawState->Brush)));
     RefreshModeButtons();
     RefreshCategoryButtons();
 }
