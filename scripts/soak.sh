@@ -9,9 +9,12 @@
 # soak goes on with the next seed. The last line sums it up; the exit status is 1 when a run
 # failed.
 #
-# SOAK_NAME=x keeps its folders apart from another soak's. SOAK_GOON=1 lets a run go on past a broken rule, reporting each kind once (a crash still ends
-# it). It builds the main window's tests into build/soak-win32 (SOAK_BUILD=folder uses another win32
-# build) and runs them under a private Xvfb and Wine prefix, as scripts/devtest.sh does.
+# SOAK_GOON=1 lets a run go on past a broken rule, reporting each kind once (a crash still ends
+# it). It builds the main window's tests into build/soak-win32 (SOAK_BUILD=folder uses another
+# win32 build) and runs them on a private Xvfb in the scripts' shared Wine prefix
+# (build/wineprefix, one script at a time), as scripts/devtest.sh does. SOAK_NAME=x runs a soak
+# beside others: its folders, and a Wine prefix of its own (build/x-wine, about 600 MB), are
+# kept apart under that name.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -21,8 +24,13 @@ steps=${3:-1000}
 [[ $minutes =~ ^[0-9]+$ && $seed =~ ^[0-9]+$ && $steps =~ ^[0-9]+$ ]] \
   || { echo "usage: soak.sh [MINUTES] [SEED] [STEPS]"; exit 2; }
 jobs=${SOAK_JOBS:-5}
-name=${SOAK_NAME:-soak}   # several soaks side by side need names of their own
+name=${SOAK_NAME:-soak}
+[[ $name =~ ^[A-Za-z0-9_.-]+$ ]] || { echo "soak: SOAK_NAME may hold letters, digits, '.', '_' and '-' only"; exit 2; }
 dir=${SOAK_BUILD:-build/$name-win32}
+prefix=build/wineprefix
+[[ -n ${SOAK_NAME:-} ]] && prefix=build/$name-wine
+source scripts/build-owner.sh
+build_owner_check soak "$dir" "$prefix" "build/$name-run" || exit 1
 
 if [[ -z ${SOAK_BUILD:-} ]]; then
   mkdir -p "$dir"
@@ -34,12 +42,18 @@ fi
 exe="$dir/tests/ui/main/ui_main_tests.exe"
 [[ -f $exe ]] || { echo "soak: $exe is missing"; exit 1; }
 
-export WINEPREFIX="$root/build/$name-wine"
-export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 xvfb_pid="" keepalive_pid=""
+if [[ -n ${SOAK_NAME:-} ]]; then
+  export WINEPREFIX="$root/$prefix"
+  export WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  release() { wineserver -k 2>/dev/null; }
+else
+  source scripts/wine-prefix.sh
+  release() { wine_prefix_release; }
+fi
 cleanup() {
   [[ -n $keepalive_pid ]] && kill "$keepalive_pid" 2>/dev/null
-  wineserver -k 2>/dev/null
+  release
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -52,7 +66,9 @@ exec 3>&-
 for _ in $(seq 100); do [[ -s $display_file ]] && break; sleep 0.1; done
 [[ -s $display_file ]] || { echo "soak: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
+if [[ -z ${SOAK_NAME:-} ]]; then
+  wine_prefix_take soak || exit 1
+elif [[ ! -f $WINEPREFIX/system.reg ]]; then
   wineboot -i >"$root/build/$name.wineboot.log" 2>&1 || { echo "soak: wineboot failed"; exit 1; }
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1

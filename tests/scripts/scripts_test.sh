@@ -68,6 +68,7 @@ scripts=(
   "scripts/devtest.sh mine native"
   "scripts/screenshot.sh"
   "scripts/package.sh"
+  "scripts/soak.sh"
   "bench/run.sh"
   "bench/mapview.sh"
   "bench/startup.sh"
