@@ -275,6 +275,15 @@ public:
         static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
         static const UINT dbls[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
         PointerTo(c, x, y);
+        // A click into the main window activates it before the press arrives, so a dialog the
+        // press opens deactivates it, as it does for the user. A press sent to it inactive (the
+        // window lost activation to a step before) would miss that.
+        const HWND top = GetAncestor(c->Handle(), GA_ROOT);
+        if (F() && top == F()->Handle() && GetActiveWindow() != top && IsWindowEnabled(top)) {
+            SetForegroundWindow(top);
+            SetActiveWindow(top);
+            Pump();
+        }
         const WPARAM flags = MouseFlags(button);
         KeysDown.insert(ButtonKey(button));
         SetKeys();
