@@ -10,6 +10,7 @@
 #include "actiongroups.h"
 #include "actionselect.h"
 #include "drawmodes.h"
+#include "keentileinfo.h"
 #include "tilechangelist.h"
 #include "timer.h"
 #include "undolist.h"
@@ -538,4 +539,67 @@ TEST_F(MainTools, TheLastSpriteUnderTheActionToolOfAnEpisodeProjectStays)
     EXPECT_EQ(f->Map->GetItem(6, 4), 0) << "an info value is cleared";
     SetModalHook(nullptr);
     EXPECT_FALSE(StepOpen());
+}
+
+TEST_F(MainTools, APressThatOpensADialogLeavesNoButtonHeld)
+{
+    // A modal dialog takes the mouse: the user lets the button go over the dialog and the map
+    // view never sees that release. The press must not stay held, or Undo would wait for the
+    // next press on the map.
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    f->ActionGroups->AddGroup("door");
+    f->RefreshAll();
+    Char('i');
+    ASSERT_EQ(f->ToolState, 12);
+    int dialogs = 0;
+    SetModalHook([&dialogs](TForm* form) {
+        ++dialogs;
+        if (auto* d = dynamic_cast<TfrmActionSelect*>(form))
+            d->cbActivate->SetItemIndex(actJump);
+        else if (auto* d = dynamic_cast<TfrmInfo*>(form)) {
+            d->edX->SetText("1");
+            d->edY->SetText("2");
+        }
+        form->SetModalResult(mrOk);
+    });
+    struct Case {
+        const char* Name;
+        int KeenProject;
+        std::function<bool(TfrmMain*, int, int)> Written;
+    };
+    const Case cases[] = {
+        {"activation select",
+         0,
+         [](TfrmMain* m, int x, int y) {
+             const TActionPlace* p = m->Map->FindActionPlace(uint16_t(x), uint16_t(y));
+             return p && p->Activation == actJump;
+         }},
+        {"info value", 1, [](TfrmMain* m, int x, int y) { return m->Map->GetItem(uint16_t(x), uint16_t(y)) == 0x102; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        f->Project->KeenProject = c.KeenProject;
+        f->RefreshAll();
+        dialogs = 0;
+        const POINT a = CellPixel(5, 5);
+        Press(0, a.x, a.y);   // no release reaches the view
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_TRUE(c.Written(f, 5, 5));
+        EXPECT_FALSE(f->LeftHeld);
+        EXPECT_FALSE(StepOpen());
+        f->miUndo->Click();
+        EXPECT_FALSE(c.Written(f, 5, 5)) << "Undo works right after the dialog";
+        // The next press on the map is a press of its own, with its own dialog.
+        const POINT b = CellPixel(6, 5);
+        Press(0, b.x, b.y);
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_TRUE(c.Written(f, 6, 5));
+        EXPECT_FALSE(f->LeftHeld);
+        Release(0, b.x, b.y);
+        EXPECT_TRUE(c.Written(f, 6, 5));
+        EXPECT_FALSE(f->LeftHeld);
+        EXPECT_FALSE(StepOpen());
+    }
+    SetModalHook(nullptr);
 }
