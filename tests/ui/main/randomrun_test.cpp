@@ -1594,8 +1594,9 @@ protected:
 
 TEST_F(RandomRun, CiSeeds)
 {
-    // Seeds and lengths that take about two and a half minutes together.
-    const std::vector<std::pair<uint32_t, int>> seeds = {{1, 1000}, {2, 1000}, {3, 1000}, {4, 1000}, {5, 1000}, {6, 1000}, {8, 1000}};
+    // Seeds and lengths that take about three minutes together.
+    const std::vector<std::pair<uint32_t, int>> seeds = {{1, 1000}, {2, 1000}, {3, 1000}, {4, 1000},
+                                                         {5, 1000}, {6, 1000}, {7, 1000}, {8, 1000}};
     std::set<std::string> reached;
     std::vector<std::string> required;
     for (const auto& s : seeds) {
