@@ -411,17 +411,10 @@ public:
             SendMessageA(c->Handle(), WM_CHAR, WPARAM(uint8_t(ch)), 1);
         Pump();
     }
-    // One random change of a control of the dialog.
-    void ChangeSomething(TForm* form)
+    // A random pick in each combo box and list box the owner holds, as the user makes it.
+    void AddListMoves(TComponent* owner, std::vector<std::function<void()>>& moves)
     {
-        std::vector<std::function<void()>> moves, fresh, targets;
-        for (TEdit* e : Find<TEdit>(form))
-            moves.push_back([=] {
-                const std::string t = RandomText();
-                Note(e->Name + " \"" + t + "\"");
-                Type(e, t);
-            });
-        for (TComboBox* c : Find<TComboBox>(form))
+        for (TComboBox* c : Find<TComboBox>(owner))
             moves.push_back([=] {
                 if (c->Items.Count() == 0)
                     return;
@@ -432,7 +425,7 @@ public:
                 if (c->OnChange)
                     c->OnChange(c);
             });
-        for (TListBox* l : Find<TListBox>(form))
+        for (TListBox* l : Find<TListBox>(owner))
             moves.push_back([=] {
                 const int n = int(SendMessageA(l->Handle(), LB_GETCOUNT, 0, 0));
                 if (n <= 0)
@@ -445,6 +438,18 @@ public:
                 SendMessageA(l->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
                 SendMessageA(l->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
             });
+    }
+    // One random change of a control of the dialog.
+    void ChangeSomething(TForm* form)
+    {
+        std::vector<std::function<void()>> moves, fresh, targets;
+        for (TEdit* e : Find<TEdit>(form))
+            moves.push_back([=] {
+                const std::string t = RandomText();
+                Note(e->Name + " \"" + t + "\"");
+                Type(e, t);
+            });
+        AddListMoves(form, moves);
         for (TCheckBox* c : Find<TCheckBox>(form))
             moves.push_back([=] {
                 Note(c->Name + " click");
@@ -1140,29 +1145,7 @@ void TRandomRun::RunStep()
                 SendMessageA(e->Handle(), WM_KEYDOWN, VK_RETURN, 1);
                 SendMessageA(e->Handle(), WM_CHAR, VK_RETURN, 1);
             });
-        for (TComboBox* c : Find<TComboBox>(f))
-            moves.push_back([=] {
-                if (c->Items.Count() == 0)
-                    return;
-                const int i = Pick(c->Items.Count());
-                Note(c->Name + " item " + std::to_string(i));
-                c->SetFocus();
-                c->SetItemIndex(i);
-                if (c->OnChange)
-                    c->OnChange(c);
-            });
-        for (TListBox* l : Find<TListBox>(f))
-            moves.push_back([=] {
-                const int n = int(SendMessageA(l->Handle(), LB_GETCOUNT, 0, 0));
-                if (n <= 0)
-                    return;
-                const int i = Pick(n);
-                RECT r{};
-                SendMessageA(l->Handle(), LB_GETITEMRECT, i, LPARAM(&r));
-                Note(l->Name + " line " + std::to_string(i));
-                SendMessageA(l->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
-                SendMessageA(l->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
-            });
+        AddListMoves(f, moves);
         if (!moves.empty())
             OneOf(moves)();
         // The map takes the focus back as a click would, so that the keys reach the commands.
