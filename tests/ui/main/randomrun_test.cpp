@@ -590,6 +590,9 @@ public:
     // loop makes it.
     bool RecordAnswers = false;
     std::deque<int> Replayed;
+    // A dialog that refused every way out is closed by hand: its close check's questions then
+    // get the answer that lets it go.
+    bool GivingIn = false;
 
     void InModal(TForm* form)
     {
@@ -639,7 +642,12 @@ public:
                 way = 4;
             else if (attempt == 3) {
                 Note("closed by hand");
+                GivingIn = true;
                 form->SetModalResult(mrCancel);
+                const bool settled = Settled(form);
+                GivingIn = false;
+                if (!settled)
+                    Fail("dialog " + form->Name + " cannot be closed: its close check refuses every answer");
                 return;
             }
             if (way == 0 && !ok)
@@ -920,7 +928,7 @@ int TRandomDialogs::MessageDialog(const std::string& text, const std::string& ca
     case MB_RETRYCANCEL: answers = {IDRETRY, IDCANCEL}; break;
     default: answers = {IDOK}; break;
     }
-    const int a = Run.OneOf(answers);
+    const int a = !Run.GivingIn ? Run.OneOf(answers) : answers.size() > 1 && answers[0] == IDRETRY ? IDCANCEL : answers[0];
     if (Run.RecordAnswers)
         Run.Replayed.push_back(a);
     static const std::map<int, const char*> names = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"},
