@@ -1393,7 +1393,12 @@ protected:
         MainWindowTest::SetUp();
         RunFolder = Folder + "run\\";
         CreateDirectoryA(RunFolder.c_str(), nullptr);
+        // An earlier program's files would change what the fixtures are (an export does not
+        // write over a file that is there) and what a run finds.
+        EmptyRunFolder();
         MakeFixtures();
+        for (const std::string& name : FilesInRunFolder())
+            FixtureBytes.emplace_back(name, levelfix::ReadAll(RunFolder + name));
     }
     void TearDown() override
     {
@@ -1517,18 +1522,13 @@ protected:
         });
         // Each run starts as the first of a program does, so that a seed replays alone: no
         // settings and no files of an earlier run, the folder the program started in.
+        // The fixtures as they were made: an earlier run may have saved over them, exported
+        // beside them or left backups.
         SetCurrentDirectoryA(StartFolder);
         DeleteFileA(IniPath().c_str());
-        for (const char* pattern : {"saved*", "final*", "cancel-*", "bytes*"}) {
-            WIN32_FIND_DATAA found;
-            const HANDLE h = FindFirstFileA((RunFolder + pattern).c_str(), &found);
-            if (h == INVALID_HANDLE_VALUE)
-                continue;
-            do
-                DeleteFileA((RunFolder + found.cFileName).c_str());
-            while (FindNextFileA(h, &found));
-            FindClose(h);
-        }
+        EmptyRunFolder();
+        for (const auto& file : FixtureBytes)
+            levelfix::WriteAll(RunFolder + file.first, file.second);
         try {
             if (!Start())
                 throw TRunFailure{"the window did not start"};
@@ -1579,8 +1579,29 @@ protected:
         return failure;
     }
 
+    std::vector<std::string> FilesInRunFolder() const
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        const HANDLE h = FindFirstFileA((RunFolder + "*").c_str(), &found);
+        if (h == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(found.cFileName);
+        while (FindNextFileA(h, &found));
+        FindClose(h);
+        return names;
+    }
+    void EmptyRunFolder() const
+    {
+        for (const std::string& name : FilesInRunFolder())
+            DeleteFileA((RunFolder + name).c_str());
+    }
+
     std::string RunFolder;
     std::vector<std::string> Fixtures;
+    std::vector<std::pair<std::string, levelfix::Bytes>> FixtureBytes;
 };
 
 TEST_F(RandomRun, CiSeeds)
