@@ -450,6 +450,18 @@ public:
                 Type(e, t);
             });
         AddListMoves(form, moves);
+        // A dialog's timers tick as the time passes.
+        std::function<void(TComponent*)> timers = [&](TComponent* c) {
+            for (int i = 0; i < c->ComponentCount(); ++i) {
+                if (auto* t = dynamic_cast<TTimer*>(c->Components(i)))
+                    moves.push_back([=] {
+                        Note(t->Name + " tick");
+                        t->Fire();
+                    });
+                timers(c->Components(i));
+            }
+        };
+        timers(form);
         for (TCheckBox* c : Find<TCheckBox>(form))
             moves.push_back([=] {
                 Note(c->Name + " click");
@@ -1391,6 +1403,9 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
+        // A system timer ticks when the machine lets it, so a run would not replay: the timers
+        // tick only when a step fires them.
+        TTimer::ManualTimers = true;
         RunFolder = Folder + "run\\";
         CreateDirectoryA(RunFolder.c_str(), nullptr);
         // An earlier program's files would change what the fixtures are (an export does not
@@ -1409,6 +1424,7 @@ protected:
         SetHeapFaultHook(nullptr);
         SetUnhandledExceptionFilter(nullptr);
         HookRun = nullptr;
+        TTimer::ManualTimers = false;
         MainWindowTest::TearDown();
     }
 
