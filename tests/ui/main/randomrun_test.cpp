@@ -1260,8 +1260,10 @@ void TRandomRun::Finish()
     FollowHistory();
     if (!f->Map)
         return;
-    // Undo to the start gives the map of the last project change, redo to the end the last map.
+    // Undo to the start gives the map of the last project change; redo back to where the run
+    // left the history gives the last map, and the steps the run undid last redo after it.
     const TMapShot last = Shot(f->Map, f->Areas);
+    const int endPosition = UndoList ? UndoList->Position : -1;
     int guard = 100000;
     while (UndoList && UndoList->Position >= 0 && --guard) {
         const int before = UndoList->Position;
@@ -1275,18 +1277,24 @@ void TRandomRun::Finish()
     }
     if (Shot(f->Map, f->Areas) != HistoryStart)
         Fail("undo to the start does not give the map of the last project change");
-    while (UndoList && UndoList->Position < UndoList->StepCount - 1 && --guard) {
-        const int before = UndoList->Position;
-        f->miRedo->Click();
-        Pump();
-        if (UndoList->Position <= before)
-            {
-            Fail("Redo did not go forward a step");
-            return;
+    auto redoTo = [&](int position) {
+        while (UndoList && UndoList->Position < position && --guard) {
+            const int before = UndoList->Position;
+            f->miRedo->Click();
+            Pump();
+            if (UndoList->Position <= before) {
+                Fail("Redo did not go forward a step");
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    if (!redoTo(endPosition))
+        return;
     if (Shot(f->Map, f->Areas) != last)
-        Fail("redo to the end does not give the last map");
+        Fail("redo to where the run ended does not give the last map");
+    if (UndoList && !redoTo(UndoList->StepCount - 1))
+        return;
     CheckRules();
 
     // Closing asks to save exactly when the project is modified (Cancel keeps the window).
