@@ -399,7 +399,7 @@ public:
                                                        "64", "255", "256", "512", "600", "abc",  "Door", "x y",
                                                        "Cave level", "12345678901234567890"};
         if (Chance(10))
-            return ExeFolder() + "samples\\tiles.png";
+            return Folder + "tiles.png";
         return OneOf(texts);
     }
     void Type(TWinControl* c, const std::string& text)
@@ -1414,11 +1414,14 @@ protected:
         // A system timer ticks when the machine lets it, so a run would not replay: the timers
         // tick only when a step fires them.
         TTimer::ManualTimers = true;
-        RunFolder = Folder + "run\\";
+        // The run's files lie in a folder of the same name wherever the checkout is: a path
+        // shows in labels and lists, and its length would change what a click hits.
+        RunFolder = "C:\\tesmar-randomrun\\";
         CreateDirectoryA(RunFolder.c_str(), nullptr);
         // An earlier program's files would change what the fixtures are (an export does not
         // write over a file that is there) and what a run finds.
         EmptyRunFolder();
+        ASSERT_TRUE(CopyFileA((ExeFolder() + "samples\\tiles.png").c_str(), (RunFolder + "tiles.png").c_str(), FALSE));
         MakeFixtures();
         for (const std::string& name : FilesInRunFolder())
             FixtureBytes.emplace_back(name, levelfix::ReadAll(RunFolder + name));
@@ -1443,7 +1446,7 @@ protected:
         TScriptedDialogsScope quiet;
         ASSERT_TRUE(Start());
         TfrmMain* f = frmMain;
-        const std::string image = ExeFolder() + "samples\\tiles.png";
+        const std::string image = RunFolder + "tiles.png";
         struct TFixture {
             const char* Name;
             uint8_t TileSize;
