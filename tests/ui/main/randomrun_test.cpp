@@ -411,6 +411,21 @@ public:
             SendMessageA(c->Handle(), WM_CHAR, WPARAM(uint8_t(ch)), 1);
         Pump();
     }
+    // A click on a random line of a list box; false when it has none.
+    bool ClickLine(TListBox* l)
+    {
+        const int n = int(SendMessageA(l->Handle(), LB_GETCOUNT, 0, 0));
+        if (n <= 0)
+            return false;
+        const int i = Pick(n);
+        RECT r{};
+        SendMessageA(l->Handle(), LB_GETITEMRECT, i, LPARAM(&r));
+        Note(l->Name + " line " + std::to_string(i));
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        SendMessageA(l->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        SendMessageA(l->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        return true;
+    }
     // A random pick in each combo box and list box the owner holds, as the user makes it.
     void AddListMoves(TComponent* owner, std::vector<std::function<void()>>& moves)
     {
@@ -426,18 +441,7 @@ public:
                     c->OnChange(c);
             });
         for (TListBox* l : Find<TListBox>(owner))
-            moves.push_back([=] {
-                const int n = int(SendMessageA(l->Handle(), LB_GETCOUNT, 0, 0));
-                if (n <= 0)
-                    return;
-                const int i = Pick(n);
-                RECT r{};
-                SendMessageA(l->Handle(), LB_GETITEMRECT, i, LPARAM(&r));
-                Note(l->Name + " line " + std::to_string(i));
-                const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-                SendMessageA(l->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-                SendMessageA(l->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-            });
+            moves.push_back([=] { ClickLine(l); });
     }
     // One random change of a control of the dialog.
     void ChangeSomething(TForm* form)
@@ -504,16 +508,8 @@ public:
             return c && Usable(c) ? c : nullptr;
         };
         auto line = [&](TListBox* l) {
-            const int n = l ? int(SendMessageA(l->Handle(), LB_GETCOUNT, 0, 0)) : 0;
-            if (n <= 0)
-                return;
-            const int i = Pick(n);
-            RECT r{};
-            SendMessageA(l->Handle(), LB_GETITEMRECT, i, LPARAM(&r));
-            Note(l->Name + " line " + std::to_string(i));
-            SendMessageA(l->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
-            SendMessageA(l->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 2, r.top + 2));
-            Pump();
+            if (l && ClickLine(l))
+                Pump();
         };
         auto press = [&](const char* name) {
             if (auto* b = dynamic_cast<TSpeedButton*>(named(name))) {
