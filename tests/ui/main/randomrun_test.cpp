@@ -864,16 +864,18 @@ public:
                                    Current.find("close") != std::string::npos;
             const bool accepted = Current.find("Accept") != std::string::npos ||
                                   Current.find("Return") != std::string::npos;
-            // A rectangle of the tile palette makes a brush of the project's, in a sub-edit too
-            // (the user asked for it there): the brushes are then left out of the comparison.
-            const bool brushAdded = f->Brushes && f->Brushes->Count() != SubEditBrushes;
-            const std::string& before = brushAdded ? SubEditBeforeNoBrushes : SubEditBefore;
+            // The brush panel works in a sub-edit too, and what the user does there stands: a
+            // rectangle of the tile palette makes a brush of the project's, the category buttons
+            // rename and reorder. So only a brush edit compares the brushes, and only while their
+            // number stayed.
+            const bool brushesLeftOut = SubEdit != seBrush || (f->Brushes && f->Brushes->Count() != SubEditBrushes);
+            const std::string& before = brushesLeftOut ? SubEditBeforeNoBrushes : SubEditBefore;
             // Likewise a block chosen in tile-and-block mode, or a layer the automatic layer
             // learnt, teaches the tile sheet: the tiles' defaults are compared as they were.
             std::string after;
             if (cancelled && !accepted) {
                 SwapTileInfos(SubEditTileInfos);
-                after = ProjectBytes(!brushAdded);
+                after = ProjectBytes(!brushesLeftOut);
                 SwapTileInfos(SubEditTileInfos);
             }
             if (cancelled && !accepted && after != before) {
