@@ -1060,7 +1060,8 @@ void TRandomRun::RunStep()
             return;
         TXPaintBox* p = OneOf(boxes);
         const int x = Pick(std::max(1, p->ClientWidth())), y = Pick(std::min(std::max(1, p->ClientHeight()), 200));
-        const int b = Pick(4) == 0 ? 1 : 0;
+        // The brush palette's right press opens its popup, whose items are met only there.
+        const int b = Pick(p == f->xbBrushes ? 2 : 4) == 0 ? 1 : 0;
         Note(p->Name + (b ? " right" : " left") + " press at " + std::to_string(x) + "," + std::to_string(y));
         if (p == f->xbBrushes)
             BeforeSubEditCommand();
@@ -1420,6 +1421,13 @@ protected:
         // write over a file that is there) and what a run finds.
         EmptyRunFolder();
         ASSERT_TRUE(CopyFileA((ExeFolder() + "samples\\tiles.png").c_str(), (RunFolder + "tiles.png").c_str(), FALSE));
+        // The program's folder holds the episodes' sprite images, as the program's own does,
+        // whatever tests ran before in it.
+        for (const char* episode : {"Keen4", "Keen5", "Keen6"}) {
+            CreateDirectoryA((Folder + episode).c_str(), nullptr);
+            ASSERT_TRUE(CopyFileA((ExeFolder() + episode + "\\sprites.png").c_str(),
+                                  (Folder + episode + "\\sprites.png").c_str(), FALSE));
+        }
         MakeFixtures();
         for (const std::string& name : FilesInRunFolder())
             FixtureBytes.emplace_back(name, levelfix::ReadAll(RunFolder + name));
@@ -1631,9 +1639,9 @@ protected:
 
 TEST_F(RandomRun, CiSeeds)
 {
-    // Seeds and lengths that take about three minutes together.
-    const std::vector<std::pair<uint32_t, int>> seeds = {{1, 1000}, {2, 1000}, {3, 1000}, {4, 1000},
-                                                         {5, 1000}, {6, 1000}, {7, 1000}, {8, 1000}};
+    // Seeds and lengths that take about three and a half minutes together.
+    const std::vector<std::pair<uint32_t, int>> seeds = {{1, 1000}, {2, 1000}, {3, 1000}, {4, 1000}, {5, 1000},
+                                                         {6, 1000}, {7, 1000}, {8, 1000}, {9, 1000}, {10, 1000}};
     std::set<std::string> reached;
     std::vector<std::string> required;
     for (const auto& s : seeds) {
