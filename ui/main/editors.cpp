@@ -129,8 +129,14 @@ void TfrmMain::miSpriteEditorClick(TObject*)
         dialog->Setup(Sprites, TileWidth(), TileHeight());
         dialog->ShowModal();
     }
-    if (SpriteRender)
+    // The editor may have deleted the current sprite; the palette, made afresh, highlights the
+    // current one again.
+    if (DrawState && DrawState->Sprite > SpriteCount())
+        DrawState->Sprite = 0;
+    if (SpriteRender) {
         SpriteRender->SetBitmapList(Sprites, TileWidth(), TileHeight());
+        SpriteRender->Select(CurrentSprite());
+    }
     RefreshModeButtons();
     if (MapRender)
         MapRender->Paint();
