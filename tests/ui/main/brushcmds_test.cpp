@@ -193,6 +193,44 @@ TEST_F(MainEditors, AboutAndSpriteEditorOpenAndTheWindowFollows)
     EXPECT_TRUE(f->sbSpriteMode->Enabled());
 }
 
+TEST_F(MainEditors, TheSpritePaletteHighlightsTheCurrentSpriteAfterTheSpriteEditor)
+{
+    // Cancel keeps the sprites; OK after deleting the last two of three drops the current one.
+    for (const bool deleteTwo : {false, true}) {
+        SCOPED_TRACE(deleteTwo ? "OK after deleting two" : "Cancel");
+        TfrmMain* f = StartWithProject();
+        ASSERT_NE(f, nullptr);
+        QueueModalSteps({[&](TForm* form) {
+            auto* d = dynamic_cast<TfrmSpriteEditor*>(form);
+            ASSERT_NE(d, nullptr);
+            std::vector<uint8_t> px(16 * 16 * 4, 90);
+            for (const char* name : {"a", "b", "c"})
+                d->SpriteCopy->AddNamed(new TGLBitmap(16, 16, px.data(), true, true), name);
+            PressButton(d->BitBtn1);
+        }});
+        f->miSpriteEditor->Click();
+        ASSERT_EQ(f->Sprites->Count(), 3);
+        f->SelectSprite(3);
+        ASSERT_EQ(f->SpriteRender->Selected, 3);
+        QueueModalSteps({[&](TForm* form) {
+            auto* d = dynamic_cast<TfrmSpriteEditor*>(form);
+            ASSERT_NE(d, nullptr);
+            if (deleteTwo) {
+                d->SpriteCopy->Delete(2);
+                d->SpriteCopy->Delete(1);
+            }
+            PressButton(deleteTwo ? d->BitBtn1 : d->BitBtn2);
+        }});
+        f->miSpriteEditor->Click();
+        ASSERT_EQ(f->Sprites->Count(), deleteTwo ? 1 : 3);
+        const uint16_t current = deleteTwo ? 0 : 3;
+        EXPECT_EQ(f->DrawState->Sprite, current);
+        EXPECT_EQ(f->SpriteRender->Selected, current);
+        FreeEditorForms();
+        Application->ProcessMessages();
+    }
+}
+
 TEST_F(MainEditors, ClosingTheAnimationEditorDeletesAnimationsWithoutFrames)
 {
     TfrmMain* f = StartWithProject();
