@@ -406,6 +406,12 @@ void TMapTools::StampSize(uint8_t event, bool left)
     if (!left || !Doc.DrawState)
         return;
     TDrawState& s = *Doc.DrawState;
+    // A brush chosen while Ctrl and Shift were held: the size is the brush's, so the drag moves
+    // the hotspot only (a larger size would stamp past the end of the brush's tiles).
+    if (s.Pattern) {
+        Hotspot(event, left);
+        return;
+    }
     // The size is kept to 1..128 cells, so that the hotspot (Width - 1 at most) fits its byte.
     auto side = [](int32_t from, int32_t to) { return uint8_t(std::min<int32_t>(std::abs(from - to) + 1, 128)); };
     if (event == teDown) {
