@@ -172,6 +172,15 @@ TEST(MapTools, FillPickAndStampTools)
              h.Up(TToolButton::mbLeft, 7, 11);
          },
          {}, 0, tsStampSize, 0, [](TToolHost& h) { EXPECT_EQ(h.State.HotspotX, 2); EXPECT_EQ(h.State.HotspotY, 1); }},
+        {"a brush chosen while Ctrl+Shift are held keeps its size: the drag moves the hotspot",
+         Tool(tsStampSize, [](TToolHost& h) { h.SetDrawMode(dmBrush); }),
+         [](TToolHost& h) { Stroke(h, TToolButton::mbLeft, {{5, 5}, {9, 8}}); }, {}, 0, tsStampSize, 0,
+         [](TToolHost& h) {
+             EXPECT_EQ(h.State.Width, 2);
+             EXPECT_EQ(h.State.Height, 2);
+             EXPECT_EQ(h.State.HotspotX, 4);
+             EXPECT_EQ(h.State.HotspotY, 3);
+         }},
     };
     for (const ToolCase& c : cases)
         RunCase(c);
