@@ -603,3 +603,41 @@ TEST_F(MainTools, APressThatOpensADialogLeavesNoButtonHeld)
     }
     SetModalHook(nullptr);
 }
+
+TEST_F(MainTools, ABrushChosenDuringTheSizeDragKeepsItsSize)
+{
+    TfrmMain* f = StartWithProject();
+    ASSERT_TRUE(f);
+    SetForegroundWindow(f->Handle());
+    f->SetActiveControl(nullptr);
+    // Ctrl and Shift go down while a tile is current: the stamp size drag.
+    SetKeyStateProvider([](int vk) -> SHORT { return vk == VK_CONTROL ? SHORT(0x8000) : SHORT(0); });
+    Key(VK_CONTROL, true);
+    SetKeyStateProvider(
+        [](int vk) -> SHORT { return vk == VK_CONTROL || vk == VK_SHIFT ? SHORT(0x8000) : SHORT(0); });
+    Key(VK_SHIFT, true);
+    ASSERT_EQ(f->ToolState, 2);
+    // With both still held, a Shift press on the tile palette makes a one-tile brush, current.
+    TTileRender* t = f->TileRender.get();
+    int px = -1, py = -1;
+    for (int y = 0; y < f->xbTiles->ClientHeight() && px < 0; ++y)
+        for (int x = 0; x < f->xbTiles->ClientWidth(); ++x)
+            if (t->ItemAt(x, y) == 3) {
+                px = x;
+                py = y;
+                break;
+            }
+    ASSERT_GE(px, 0);
+    Send(f->xbTiles, WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT | MK_CONTROL, Point(px, py));
+    Send(f->xbTiles, WM_LBUTTONUP, MK_SHIFT | MK_CONTROL, Point(px, py));
+    ASSERT_TRUE(IsBrushMode(f->DrawState->Mode));
+    const TBrushItem* b = f->Brushes->GetBrush(f->DrawState->Brush);
+    ASSERT_TRUE(b);
+    // The drag over three by two cells keeps the brush's size; it moves the hotspot.
+    Stroke(0, {{1, 1}, {2, 1}, {3, 2}});
+    EXPECT_EQ(f->DrawState->Width, b->Width);
+    EXPECT_EQ(f->DrawState->Height, b->Height);
+    EXPECT_EQ(f->DrawState->Pattern, b->Tiles);
+    EXPECT_FALSE(StepOpen());
+    SetKeyStateProvider(nullptr);
+}
